@@ -1,0 +1,53 @@
+// The engine's context: every service of the platform in one object.
+//
+// A program (the game, a test, a benchmark) creates one Engine and keeps it for as long as it
+// uses nodes. Services reach each other through Engine::get(); nothing else is global.
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+class ActionManager;
+class Director;
+class FileUtils;
+class Scheduler;
+class SpriteFrameCache;
+class TextureCache;
+class TouchDispatcher;
+class BackKeyDispatcher;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine of this process; asserts that one exists.
+    static Engine& get();
+    /// True while an engine exists (nodes destroyed after it skip their deregistration).
+    static bool exists();
+
+    FileUtils& files() { return *files_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    ActionManager& actions() { return *actions_; }
+    TouchDispatcher& touches() { return *touches_; }
+    BackKeyDispatcher& backKey() { return *backKey_; }
+    TextureCache& textures() { return *textures_; }
+    SpriteFrameCache& spriteFrames() { return *spriteFrames_; }
+    Director& director() { return *director_; }
+
+private:
+    // Declared in construction order; destroyed in reverse, so scenes go before the caches.
+    std::unique_ptr<FileUtils> files_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actions_;
+    std::unique_ptr<TouchDispatcher> touches_;
+    std::unique_ptr<BackKeyDispatcher> backKey_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<SpriteFrameCache> spriteFrames_;
+    std::unique_ptr<Director> director_;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// Asset lookup and file access.
+//
+// Assets are addressed by relative paths ("ccb/Round1_960x640.ccbi", "wav/win.mp3"). They are
+// looked up in the search paths, in order; the first folder that holds the file wins. The game
+// adds its Resources/ folder at start-up. The writable directory is where per-user data lives.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    /// Replaces the asset search paths (folders, tried in order).
+    void setSearchPaths(std::vector<std::string> folders);
+    /// Adds one folder at the end of the search paths.
+    void addSearchPath(std::string folder);
+    const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+
+    /// The full path of an asset: the first search path that holds it, or the name itself when
+    /// it is absolute or found nowhere (so a later open fails with that name in the message).
+    std::string fullPathForFilename(const std::string& name) const;
+    /// True when the asset exists in a search path (or as an absolute path).
+    bool isFileExist(const std::string& name) const;
+
+    /// The whole file as text, or nothing when it cannot be read. `name` is resolved first.
+    std::optional<std::string> readText(const std::string& name) const;
+    /// The whole file as bytes, or nothing when it cannot be read. `name` is resolved first.
+    std::optional<std::vector<std::uint8_t>> readBinary(const std::string& name) const;
+
+    /// The per-user writable directory, ending with '/'. Created on first use.
+    std::string writablePath() const;
+    /// Overrides the writable directory (tests, --save-dir).
+    void setWritablePath(std::string folder);
+
+private:
+    std::vector<std::string> searchPaths_;
+    mutable std::string writablePath_;
+};
+
+/// Default per-user data folder: $XDG_DATA_HOME/<app>/ or ~/.local/share/<app>/.
+std::string defaultUserDataFolder(const std::string& appName);
+
+}  // namespace engine

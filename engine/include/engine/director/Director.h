@@ -1,0 +1,99 @@
+// The director runs scenes: the scene stack, the frame loop and the view's geometry.
+//
+// Scene changes asked for during a frame (from a touch, an action's callback, a schedule) take
+// effect between frames, after the actions and schedules ran: the scene whose code asked is
+// never destroyed under it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Renderer;
+class Scene;
+
+enum class ResolutionPolicy {
+    ShowAll,  // the whole design area, uniformly scaled, letterboxed
+};
+
+class Director {
+public:
+    Director();
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    // --- the scene stack -------------------------------------------------------------------
+    void runWithScene(Ref<Scene> scene);
+    void pushScene(Ref<Scene> scene);
+    void popScene();
+    void replaceScene(Ref<Scene> scene);
+    /// Ends the application: the stack is emptied between frames and isEnded() turns true.
+    void end();
+    bool isEnded() const { return ended_; }
+
+    /// The scene on the stage (the one below a running transition until it finishes).
+    Scene* getRunningScene() const { return running_.get(); }
+    size_t sceneStackSize() const { return stack_.size(); }
+    const std::vector<Ref<Scene>>& sceneStack() const { return stack_; }
+
+    // --- the frame loop ----------------------------------------------------------------------
+    /// Runs one frame of `dt` seconds: actions, schedules, then the scene change, then drawing
+    /// into `renderer` when one is given. Does nothing but apply the scene change while stopped.
+    void drawFrame(float dt, Renderer* renderer);
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    /// Stops and restarts the frame loop (background and foreground).
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void setDisplayStats(bool display) { displayStats_ = display; }
+    bool isDisplayStats() const { return displayStats_; }
+    /// Frames run so far and the frame time they add up to.
+    std::uint64_t totalFrames() const { return totalFrames_; }
+    double totalTime() const { return totalTime_; }
+
+    // --- the view ----------------------------------------------------------------------------
+    /// The window's (or offscreen target's) size in pixels.
+    void setFrameSize(Size pixels);
+    Size getFrameSize() const { return frameSize_; }
+    void setDesignResolutionSize(Size design, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const { return design_; }
+    /// The design area's size (the whole area with the show-all policy).
+    Size getWinSize() const { return design_; }
+    Size getVisibleSize() const { return design_; }
+    Vec2 getVisibleOrigin() const { return {}; }
+    /// The letterboxed viewport inside the frame, in pixels (origin bottom-left).
+    Rect getViewport() const { return viewport_; }
+    /// Converts a window point (pixels, origin top-left) to design coordinates (origin
+    /// bottom-left).
+    Vec2 convertToGL(Vec2 windowPoint) const;
+
+private:
+    void setNextScene();
+    void updateViewport();
+
+    std::vector<Ref<Scene>> stack_;
+    Ref<Scene> running_;
+    Ref<Scene> next_;
+    bool sendCleanupToScene_ = false;
+    bool purgeRequested_ = false;
+    bool ended_ = false;
+
+    bool animating_ = true;
+    bool displayStats_ = false;
+    double animationInterval_ = 1.0 / 60;
+    std::uint64_t totalFrames_ = 0;
+    double totalTime_ = 0;
+
+    Size frameSize_{960, 640};
+    Size design_{960, 640};
+    Rect viewport_{0, 0, 960, 640};
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// A picture in memory: its pixels (RGBA, premultiplied, top row first) and, once drawn, the
+// renderer's handle for it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Texture2D : public Object {
+public:
+    Texture2D(std::string path, int width, int height, std::vector<std::uint8_t> rgba);
+    ~Texture2D() override;
+
+    const std::string& getPath() const { return path_; }
+    int pixelsWide() const { return width_; }
+    int pixelsHigh() const { return height_; }
+    Size getContentSize() const {
+        return {static_cast<float>(width_), static_cast<float>(height_)};
+    }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    size_t memoryBytes() const { return static_cast<size_t>(width_) * height_ * 4; }
+
+    /// A stand-in for a picture that could not be loaded (drawn magenta).
+    bool isPlaceholder() const { return placeholder_; }
+    void markPlaceholder() { placeholder_ = true; }
+
+    /// The renderer's handle (0 until uploaded). The renderer releases it when the texture dies.
+    std::uint32_t backendHandle() const { return handle_; }
+    void setBackendHandle(std::uint32_t handle) { handle_ = handle; }
+
+private:
+    std::string path_;
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> pixels_;
+    bool placeholder_ = false;
+    std::uint32_t handle_ = 0;
+};
+
+/// Called for every texture handle that dies; the GL backend installs one to free GPU memory.
+void setTextureHandleReleaser(void (*releaser)(std::uint32_t handle));
+
+}  // namespace engine

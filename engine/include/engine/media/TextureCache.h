@@ -1,0 +1,55 @@
+// Textures by path. A picture is decoded once and shared by every sprite that shows it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/media/Texture2D.h"
+
+namespace engine {
+
+/// Decoded pixels of an image file: RGBA, premultiplied alpha, top row first.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+class TextureCache {
+public:
+    using Decoder = std::function<std::optional<DecodedImage>(const std::vector<std::uint8_t>&)>;
+
+    TextureCache();
+    ~TextureCache();
+
+    /// The texture of an image asset, loaded on first use. A missing or unreadable picture
+    /// gives a magenta placeholder and one error line naming the path.
+    Ref<Texture2D> addImage(const std::string& path);
+    /// The cached texture of `path`, or empty.
+    Ref<Texture2D> textureForKey(const std::string& path) const;
+    /// Caches a texture made in code under a key.
+    void addTexture(const std::string& key, Ref<Texture2D> texture);
+    /// Drops every texture that nothing but the cache still uses.
+    void removeUnusedTextures();
+    void removeAllTextures();
+
+    size_t textureCount() const { return textures_.size(); }
+    /// Bytes of pixels held by the cached textures.
+    size_t memoryBytes() const;
+
+    /// Sets how image files are decoded (the media backend installs its decoder).
+    void setDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
+
+private:
+    std::map<std::string, Ref<Texture2D>> textures_;
+    Decoder decoder_;
+};
+
+/// A small magenta picture that stands in for one that could not be loaded.
+Ref<Texture2D> makePlaceholderTexture(const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/Engine.h"
+
+#include <cassert>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/core/FileUtils.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/media/SpriteFrameCache.h"
+#include "engine/media/TextureCache.h"
+
+namespace engine {
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine()
+    : files_(std::make_unique<FileUtils>()),
+      scheduler_(std::make_unique<Scheduler>()),
+      actions_(std::make_unique<ActionManager>()),
+      touches_(std::make_unique<TouchDispatcher>()),
+      backKey_(std::make_unique<BackKeyDispatcher>()),
+      textures_(std::make_unique<TextureCache>()),
+      spriteFrames_(std::make_unique<SpriteFrameCache>()) {
+    assert(!current && "only one Engine may exist at a time");
+    current = this;
+    director_ = std::make_unique<Director>();
+}
+
+Engine::~Engine() {
+    // Scenes and their nodes deregister from the services as they die, so they go first.
+    director_.reset();
+    spriteFrames_.reset();
+    textures_.reset();
+    current = nullptr;
+}
+
+Engine& Engine::get() {
+    assert(current && "no Engine exists: create one before using nodes");
+    return *current;
+}
+
+bool Engine::exists() { return current != nullptr; }
+
+}  // namespace engine

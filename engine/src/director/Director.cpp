@@ -1,0 +1,143 @@
+#include "engine/director/Director.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/Engine.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/director/Scheduler.h"
+#include "engine/director/Transition.h"
+#include "engine/scene/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Director::Director() = default;
+
+Director::~Director() {
+    // Leave the stage in order so that every node runs its exit steps before it dies.
+    if (running_) {
+        running_->onExitTransitionDidStart();
+        running_->onExit();
+        running_->cleanup();
+    }
+    running_ = nullptr;
+    next_ = nullptr;
+    while (!stack_.empty()) {
+        Ref<Scene> scene = std::move(stack_.back());
+        stack_.pop_back();
+        scene->cleanup();
+    }
+}
+
+void Director::runWithScene(Ref<Scene> scene) {
+    assert(stack_.empty() && running_ == nullptr && "runWithScene starts an empty stack");
+    pushScene(std::move(scene));
+}
+
+void Director::pushScene(Ref<Scene> scene) {
+    if (!scene) return;
+    sendCleanupToScene_ = false;
+    stack_.push_back(scene);
+    next_ = std::move(scene);
+}
+
+void Director::replaceScene(Ref<Scene> scene) {
+    if (!scene) return;
+    if (stack_.empty()) {
+        runWithScene(std::move(scene));
+        return;
+    }
+    sendCleanupToScene_ = true;
+    stack_.back() = scene;
+    next_ = std::move(scene);
+}
+
+void Director::popScene() {
+    if (stack_.empty()) return;
+    stack_.pop_back();
+    if (stack_.empty()) {
+        end();
+        return;
+    }
+    sendCleanupToScene_ = true;
+    next_ = stack_.back();
+}
+
+void Director::end() { purgeRequested_ = true; }
+
+void Director::drawFrame(float dt, Renderer* renderer) {
+    if (ended_) return;
+    if (animating_) {
+        Engine::get().actions().update(dt);
+        Engine::get().scheduler().update(dt);
+        ++totalFrames_;
+        totalTime_ += dt;
+    }
+    if (purgeRequested_) {
+        purgeRequested_ = false;
+        ended_ = true;
+        if (running_) {
+            running_->onExitTransitionDidStart();
+            running_->onExit();
+            running_->cleanup();
+        }
+        running_ = nullptr;
+        next_ = nullptr;
+        stack_.clear();
+        return;
+    }
+    if (next_) setNextScene();
+    if (renderer && running_) running_->visit(*renderer, AffineTransform::identity(), {});
+}
+
+void Director::setNextScene() {
+    auto* runningTransition = dynamic_cast<TransitionScene*>(running_.get());
+    auto* nextTransition = dynamic_cast<TransitionScene*>(next_.get());
+
+    Ref<Scene> leaving = std::move(running_);
+    Ref<Scene> entering = std::move(next_);
+    if (leaving) {
+        if (nextTransition) {
+            // The transition carries the old scene out; it runs its exit when it finishes.
+            nextTransition->setOutScene(leaving, sendCleanupToScene_);
+        } else {
+            if (!runningTransition) leaving->onExitTransitionDidStart();
+            leaving->onExit();
+            if (sendCleanupToScene_) leaving->cleanup();
+        }
+    }
+    running_ = std::move(entering);
+    // The scene a transition brought in has already entered the stage.
+    if (!runningTransition || running_.get() != runningTransition->getInScene()) {
+        running_->onEnter();
+        running_->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::setFrameSize(Size pixels) {
+    frameSize_ = pixels;
+    updateViewport();
+}
+
+void Director::setDesignResolutionSize(Size design, ResolutionPolicy) {
+    design_ = design;
+    updateViewport();
+}
+
+void Director::updateViewport() {
+    if (design_.width <= 0 || design_.height <= 0) return;
+    const float scale =
+        std::min(frameSize_.width / design_.width, frameSize_.height / design_.height);
+    const float w = design_.width * scale, h = design_.height * scale;
+    viewport_ = {(frameSize_.width - w) / 2, (frameSize_.height - h) / 2, w, h};
+}
+
+Vec2 Director::convertToGL(Vec2 windowPoint) const {
+    const float scale = viewport_.size.width / design_.width;
+    if (scale <= 0) return windowPoint;
+    return {(windowPoint.x - viewport_.origin.x) / scale,
+            (frameSize_.height - windowPoint.y - viewport_.origin.y) / scale};
+}
+
+}  // namespace engine
