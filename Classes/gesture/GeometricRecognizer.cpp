@@ -6,6 +6,10 @@
 #include <limits>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "gesture/PathWriter.h"
 #include "gesture/SampleGestures.h"
 
@@ -16,7 +20,9 @@ constexpr double kDegreesToRadians = std::numbers::pi / 180.0;
 
 // Mean distance between the candidate, rotated by `radians` about `center`, and the template.
 // Computes exactly what rotateBy followed by pathDistance computes, without building the rotated
-// copy: this runs eight times per template for every stroke.
+// copy: this runs eight times per template for every stroke. The square roots dominate, so where
+// the processor has them two at a time they are taken two at a time; the sum still runs point by
+// point in order, so the result is the same to the last bit either way.
 double rotatedPathDistance(const Path2D& candidate, Point2D center, const Path2D& target,
                            double radians) {
     const size_t count = std::min(candidate.size(), target.size());
@@ -24,18 +30,76 @@ double rotatedPathDistance(const Path2D& candidate, Point2D center, const Path2D
         return std::numeric_limits<double>::quiet_NaN();
     const double cosine = std::cos(radians);
     const double sine = std::sin(radians);
-    double sum = 0;
-    for (size_t i = 0; i < count; ++i) {
+    auto squaredDistance = [&](size_t i) {
         const double dx = candidate[i].x - center.x;
         const double dy = candidate[i].y - center.y;
         const double x = center.x + dx * cosine - dy * sine;
         const double y = center.y + dx * sine + dy * cosine;
         const double ex = x - target[i].x;
         const double ey = y - target[i].y;
-        sum += std::sqrt(ex * ex + ey * ey);
+        return ex * ex + ey * ey;
+    };
+    double sum = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // The same operations on (x, y) pairs; a + b * -s equals a - b * s exactly.
+    const __m128d centerXY = _mm_loadu_pd(&center.x);
+    const __m128d cosSin = _mm_set_pd(sine, cosine);
+    const __m128d minusSinCos = _mm_set_pd(cosine, -sine);
+    auto squaredPair = [&](size_t k) {
+        const __m128d d = _mm_sub_pd(_mm_loadu_pd(&candidate[k].x), centerXY);
+        const __m128d turned =
+            _mm_add_pd(_mm_add_pd(centerXY, _mm_mul_pd(_mm_unpacklo_pd(d, d), cosSin)),
+                       _mm_mul_pd(_mm_unpackhi_pd(d, d), minusSinCos));
+        const __m128d e = _mm_sub_pd(turned, _mm_loadu_pd(&target[k].x));
+        return _mm_mul_pd(e, e);
+    };
+    for (; i + 1 < count; i += 2) {
+        const __m128d first = squaredPair(i);
+        const __m128d second = squaredPair(i + 1);
+        const __m128d squared =
+            _mm_add_pd(_mm_unpacklo_pd(first, second), _mm_unpackhi_pd(first, second));
+        alignas(16) double roots[2];
+        _mm_store_pd(roots, _mm_sqrt_pd(squared));
+        sum += roots[0];
+        sum += roots[1];
     }
+#endif
+    for (; i < count; ++i)
+        sum += std::sqrt(squaredDistance(i));
     return sum / static_cast<double>(count);
 }
+
+// True when every coordinate is a number: a path with a non-number or an infinity can only ever
+// be at a non-number or infinite distance, which never wins.
+bool isNumeric(const Path2D& path) {
+    return std::all_of(path.begin(), path.end(),
+                       [](const Point2D& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+}
+
+// Distance of every point from `center`.
+std::vector<double> radiiAbout(const Path2D& path, Point2D center) {
+    std::vector<double> radii;
+    radii.reserve(path.size());
+    for (const Point2D& p : path)
+        radii.push_back(std::hypot(p.x - center.x, p.y - center.y));
+    return radii;
+}
+
+// A bound below the candidate's distance to a template at every rotation. Rotating about the
+// candidate's centroid m keeps each |c - m|, so |c' - t| >= | |c - m| - |t| | - |m| by the
+// triangle inequality; the mean of that is the bound. It costs no square root per template.
+double lowerBound(const std::vector<double>& candidateRadii, double candidateOffset,
+                  const std::vector<double>& templateRadii) {
+    const size_t count = std::min(candidateRadii.size(), templateRadii.size());
+    double sum = 0;
+    for (size_t i = 0; i < count; ++i)
+        sum += std::abs(candidateRadii[i] - templateRadii[i]);
+    return sum / static_cast<double>(count) - candidateOffset;
+}
+
+// Far above the rounding error of a mean distance, far below any difference that matters.
+constexpr double kBoundMargin = 1e-6;
 
 }  // namespace
 
@@ -69,6 +133,8 @@ void GeometricRecognizer::addBuiltInTemplates() {
 
 void GeometricRecognizer::addTemplate(const std::string& name, const Path2D& path) {
     templates_.push_back({name, normalizePath(path)});
+    const Path2D& points = templates_.back().points;
+    profiles_.push_back({isNumeric(points), radiiAbout(points, {0, 0})});
 }
 
 MatchResult GeometricRecognizer::recognize(const Path2D& path) const {
@@ -79,12 +145,31 @@ MatchResult GeometricRecognizer::recognize(const Path2D& path) const {
     const Path2D candidate = normalizePath(path);
     double bestDistance = std::numeric_limits<double>::max();
     int bestIndex = -1;
-    for (size_t i = 0; i < templates_.size(); ++i) {
-        const double distance = distanceAtBestAngle(candidate, templates_[i]);
-        // Strictly smaller: a tie keeps the earlier template, a non-number never wins.
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            bestIndex = static_cast<int>(i);
+    // A stroke that is not numeric (a tap, a level line) is at a non-number distance from every
+    // template, and a template that is not numeric from every stroke: neither ever matches.
+    if (isNumeric(candidate)) {
+        // Templates are tried nearest bound first, and once a bound exceeds the best distance
+        // found, no template left can come closer. Ties still go to the template added first.
+        const Point2D center = centroid(candidate);
+        const std::vector<double> radii = radiiAbout(candidate, center);
+        const double offset = std::hypot(center.x, center.y);
+        std::vector<std::pair<double, size_t>> order;
+        order.reserve(templates_.size());
+        for (size_t i = 0; i < templates_.size(); ++i) {
+            if (profiles_[i].numeric) {
+                order.emplace_back(lowerBound(radii, offset, profiles_[i].radii), i);
+            }
+        }
+        std::sort(order.begin(), order.end());
+        for (const auto& [bound, index] : order) {
+            if (bound > bestDistance + kBoundMargin)
+                break;
+            const double distance = distanceAtBestAngle(candidate, templates_[index]);
+            const bool earlier = bestIndex == -1 || index < static_cast<size_t>(bestIndex);
+            if (distance < bestDistance || (distance == bestDistance && earlier)) {
+                bestDistance = distance;
+                bestIndex = static_cast<int>(index);
+            }
         }
     }
     if (bestIndex == -1) {

@@ -74,6 +74,12 @@ class GeometricRecognizer {
     int squareSize_;
     bool shouldIgnoreRotation_;
     std::vector<GestureTemplate> templates_;
+    // What matching needs to know of each template beyond its points.
+    struct TemplateProfile {
+        bool numeric;               // false when its path holds a non-number: it never matches
+        std::vector<double> radii;  // distance of every point from the origin (its centroid)
+    };
+    std::vector<TemplateProfile> profiles_;
 };
 
 }  // namespace Gesture

@@ -82,7 +82,7 @@ TEST_F(TemplateFile, BrokenFilesLeaveOnlyTheBuiltInTemplates) {
         {"whitespace only", " \n\t \n", 0},
         {"unparsable", R"([{"name":"Tick","path":[{"x":1)", 1},
         {"a space between tokens", R"([{"name":"Tick", "path":[{"x":1,"y":5},{"x":3,"y":1}]}])", 1},
-        {"a line break between tokens", "[\n" + std::string(kTick) + "]", 1},
+        {"a line break between tokens", std::string("[\n") + kTick + "]", 1},
         {"not an array", kTick, 1},
     };
     for (const auto& c : cases) {
@@ -105,7 +105,7 @@ TEST_F(TemplateFile, BrokenFilesLeaveOnlyTheBuiltInTemplates) {
 }
 
 TEST_F(TemplateFile, CompactFileIsReadUpToItsLineEnd) {
-    write("\n  [" + std::string(kTick) + "," + kTick + "]\n");
+    write(std::string("\n  [") + kTick + "," + kTick + "]\n");
     std::vector<JsonGestureObject> objects;
     EXPECT_EQ(PathWriter::loadFromJson(objects, "gesture.json"), 1);
     ASSERT_EQ(objects.size(), 2u);
@@ -132,7 +132,7 @@ TEST_F(TemplateFile, MalformedEntriesAreSkippedWithOneErrorLineEach) {
         R"({"name":"TooBigForAFloat","path":[{"x":1e300,"y":1}]})",
         R"("text")",
     };
-    std::string file = "[" + std::string(kTick);
+    std::string file = std::string("[") + kTick;
     for (const std::string& entry : bad)
         file += "," + entry;
     file += R"(,{"name":"Last","path":[{"x":0,"y":0},{"x":4,"y":4}]}])";
@@ -159,7 +159,7 @@ TEST_F(TemplateFile, CoordinatesAreSinglePrecisionNumbers) {
 }
 
 TEST_F(TemplateFile, WithoutAFileNameTheWritableFolderIsRead) {
-    write("[" + std::string(kTick) + "]", "writable/gesture.json");
+    write(std::string("[") + kTick + "]", "writable/gesture.json");
     write("[]");
     std::vector<JsonGestureObject> objects;
     EXPECT_EQ(PathWriter::loadFromJson(objects), 1);
