@@ -43,6 +43,7 @@ double rotatedPathDistance(const Path2D& candidate, Point2D center, const Path2D
     size_t i = 0;
 #if defined(__SSE2__)
     // The same operations on (x, y) pairs; a + b * -s equals a - b * s exactly.
+    static_assert(sizeof(Point2D) == 2 * sizeof(double), "a point loads as one (x, y) pair");
     const __m128d centerXY = _mm_loadu_pd(&center.x);
     const __m128d cosSin = _mm_set_pd(sine, cosine);
     const __m128d minusSinCos = _mm_set_pd(cosine, -sine);
