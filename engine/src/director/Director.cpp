@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/director/Scheduler.h"
+#include "engine/director/GLView.h"
 #include "engine/director/Transition.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -127,6 +128,11 @@ void Director::setNextScene() {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
     }
+}
+
+void Director::setOpenGLView(GLView* view) {
+    view_ = view;
+    if (view_) setFrameSize(view_->frameSize());
 }
 
 void Director::setFrameSize(Size pixels) {
