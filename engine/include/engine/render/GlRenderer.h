@@ -8,7 +8,13 @@
 //   - textures: uploaded on first draw, freed when their Texture2D dies
 //
 // The renderer works in the GL context that is current when it is made (a RenderTarget's) and
-// must be destroyed while that context is still current. Only one exists at a time.
+// must be destroyed while that context is still current. Only one exists at a time. A frame:
+//
+//   target.beginFrame();
+//   renderer.beginFrame(director);
+//   director.drawFrame(dt, &renderer);
+//   renderer.endFrame();
+//   target.endFrame();  // a screenshot goes just before this
 #pragma once
 
 #include <cstdint>
