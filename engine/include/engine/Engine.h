@@ -18,7 +18,7 @@ class TouchDispatcher;
 class BackKeyDispatcher;
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -38,7 +38,7 @@ public:
     SpriteFrameCache& spriteFrames() { return *spriteFrames_; }
     Director& director() { return *director_; }
 
-private:
+  private:
     // Declared in construction order; destroyed in reverse, so scenes go before the caches.
     std::unique_ptr<FileUtils> files_;
     std::unique_ptr<Scheduler> scheduler_;

@@ -22,7 +22,7 @@ enum class ResolutionPolicy {
 };
 
 class Director {
-public:
+  public:
     Director();
     ~Director();
     Director(const Director&) = delete;
@@ -74,7 +74,7 @@ public:
     /// bottom-left).
     Vec2 convertToGL(Vec2 windowPoint) const;
 
-private:
+  private:
     void setNextScene();
     void updateViewport();
 
