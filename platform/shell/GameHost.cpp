@@ -1,5 +1,6 @@
 #include "shell/GameHost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -268,7 +269,6 @@ int GameHost::runHeadless() {
     if (!launch()) return 2;
     headlessFrame();  // the first scene enters the stage
     if (!options_.script.empty()) return runScript(options_.script, "");
-    const std::string demo = engine_->files().fullPathForFilename("demo/demo.play");
     const std::string folder = options_.output.empty() ? "demo-screens" : options_.output;
     std::printf("Playing the demo: screenshots go to %s/\n", folder.c_str());
     engine_->director().setSceneObserver([this](engine::Scene& scene) {
@@ -278,7 +278,27 @@ int GameHost::runHeadless() {
         std::printf("%7.2f s  %s\n", static_cast<double>(frames_) / 60.0, name.c_str());
         std::fflush(stdout);
     });
-    return runScript(demo, folder);
+    // The demo is every script of the demo folder, in name order: the title and intro first,
+    // then one per round.
+    const fs::path demoFolder =
+        fs::path(engine_->files().fullPathForFilename("demo/00-title.play")).parent_path();
+    std::vector<std::string> scripts;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(demoFolder, error)) {
+        if (entry.path().extension() == ".play") scripts.push_back(entry.path().string());
+    }
+    std::sort(scripts.begin(), scripts.end());
+    if (scripts.empty()) {
+        std::fprintf(stderr, "twenty-tricks: no demo scripts in %s\n", demoFolder.c_str());
+        return 2;
+    }
+    for (const std::string& script : scripts) {
+        if (engine_->director().isEnded()) break;
+        const int status = runScript(script, folder);
+        if (status != 0) return status;
+    }
+    std::printf("Demo finished: %zu scripts played.\n", scripts.size());
+    return 0;
 }
 
 int GameHost::runScript(const std::string& path, const std::string& screenshotFolder) {
