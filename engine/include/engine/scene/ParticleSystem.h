@@ -59,7 +59,9 @@ class ParticleSystem : public Node {
         Color4F color, colorDelta;
         float timeLeft;
     };
-    void emit();
+    /// Adds one particle at the emitter's world position (when its life is above zero).
+    void emit(Vec2 emitter);
+    float randomMinus1To1();
 
     ParticleConfig config_;
     Ref<Texture2D> texture_;
