@@ -290,3 +290,9 @@ Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& s
 }
 
 }  // namespace engine
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig 2.14 loses a few bytes while it parses its configuration, once per process; the
+// leak checker of sanitized builds is told so rather than failing every program that shows text.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
