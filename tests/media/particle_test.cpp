@@ -40,7 +40,7 @@ TEST_F(ParticleTest, FileIsRead) {
     EXPECT_FLOAT_EQ(c.startColor.g, 0.8f);
     EXPECT_FLOAT_EQ(c.endColor.a, 0);
     EXPECT_EQ(c.blend, engine::BlendMode::Additive);  // destination factor GL_ONE
-    EXPECT_EQ(c.textureFile, "tiny.png");
+    EXPECT_EQ(c.textureFile, "spark.png");
     EXPECT_TRUE(errors.empty());
 }
 
