@@ -134,3 +134,18 @@ TEST_F(TrueTypeTest, RendersAgainOnlyWhenTheTextChanges) {
     EXPECT_EQ(renderer.quads[0].corners[3].position,
               (engine::Vec2{label->getContentSize().width, label->getContentSize().height}));
 }
+
+TEST_F(TrueTypeTest, NamedFontFilesAreUsedAndMissingOnesReported) {
+    const char* dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const float defaultWidth = LabelTTF::create("Lv12", "", 24)->getContentSize().width;
+    const float dejavuWidth = LabelTTF::create("Lv12", dejavu, 24)->getContentSize().width;
+    EXPECT_NE(dejavuWidth, defaultWidth);
+    EXPECT_TRUE(errors.empty());
+
+    for (int i = 0; i < 2; ++i) {
+        auto label = LabelTTF::create("Lv12", "fonts/gone.ttf", 24);
+        EXPECT_EQ(label->getContentSize().width, defaultWidth);
+    }
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errorsMentioning("fonts/gone.ttf"), 1);
+}

@@ -216,9 +216,14 @@ const std::string& FontCache::defaultFontFile() {
 Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& style) {
     std::string file;
     int index = 0;
-    if (isFontFileName(style.fontName) && Engine::get().files().isFileExist(style.fontName)) {
+    const bool namesFile = isFontFileName(style.fontName);
+    if (namesFile && Engine::get().files().isFileExist(style.fontName)) {
         file = Engine::get().files().fullPathForFilename(style.fontName);
     } else {
+        if (namesFile && !trueType_->reportedFiles[style.fontName]) {
+            trueType_->reportedFiles[style.fontName] = true;
+            logError("font \"%s\" cannot be found; using the default face", style.fontName.c_str());
+        }
         file = defaultFontFile();
         index = trueType_->defaultIndex;
     }
@@ -294,5 +299,7 @@ Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& s
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig 2.14 loses a few bytes while it parses its configuration, once per process; the
 // leak checker of sanitized builds is told so rather than failing every program that shows text.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 #endif

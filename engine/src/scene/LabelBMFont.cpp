@@ -34,7 +34,9 @@ void LabelBMFont::setFontFile(const std::string& fntPath) {
     textChanged();
 }
 
-size_t LabelBMFont::glyphCount() const { return glyphs_.size(); }
+size_t LabelBMFont::glyphCount() const {
+    return glyphs_.size();
+}
 
 void LabelBMFont::textChanged() {
     glyphs_.clear();

@@ -61,6 +61,7 @@ class ParticleSystem : public Node {
     };
     /// Adds one particle at the emitter's world position (when its life is above zero).
     void emit(Vec2 emitter);
+    /// The next draw of the emitter's generator, evenly spread over [-1, 1].
     float randomMinus1To1();
 
     ParticleConfig config_;
