@@ -49,8 +49,7 @@ def plist_text(frames, texture_name, sheet_size):
             f"<key>offset</key><string>{{0,0}}</string>"
             f"<key>rotated</key><false/>"
             f"<key>sourceSize</key><string>{{{w},{h}}}</string></dict>")
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<plist version="1.0"><dict><key>frames</key><dict>' + "".join(entries) +
+    return ('<plist version="1.0"><dict><key>frames</key><dict>' + "".join(entries) +
             "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
             f"<key>textureFileName</key><string>{escape(texture_name)}</string>"
             f"<key>size</key><string>{{{sheet_size[0]},{sheet_size[1]}}}</string>"
