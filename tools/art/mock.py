@@ -1,23 +1,25 @@
 #!/usr/bin/python3
 """Composes a screen from the positions in docs/art-inventory.md, to look at it as a player.
 
-  mock.py SCREEN OUT.png [--show M1,M2] [--black M1,M2] [--all]
+  mock.py SCREEN OUT.png [--show M1,M2] [--black M1,M2] [--all] [--label "TEXT@X,Y"]...
 
 SCREEN is a section title of the inventory ("Title", "Round 1"). Every table row of that section
 with a position "(x, y)" is drawn in table order (design space 960 x 640, origin bottom-left,
 anchor at the picture's centre). Rows marked "hidden" are left out unless named in --show (by
 member or file name) or --all is given; --black draws the named ones as black silhouettes, the
-way the round tints them.
+way the round tints them; --label writes a white outlined text centred at (X, Y), standing in for
+the layout's labels.
 """
 import argparse
 import pathlib
 import re
 import sys
 
-from PIL import Image
+from PIL import Image, ImageDraw, ImageFont
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 DESIGN = (960, 640)
+LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
 
 def rows_of(screen):
@@ -46,6 +48,7 @@ def main():
     parser.add_argument("--show", default="")
     parser.add_argument("--black", default="")
     parser.add_argument("--all", action="store_true")
+    parser.add_argument("--label", action="append", default=[])
     args = parser.parse_args()
     shown = set(filter(None, args.show.split(",")))
     blackened = set(filter(None, args.black.split(",")))
@@ -65,6 +68,13 @@ def main():
         layer = Image.new("RGBA", DESIGN, (0, 0, 0, 0))
         layer.paste(picture, (left, top))
         canvas = Image.alpha_composite(canvas, layer)
+    draw = ImageDraw.Draw(canvas)
+    font = ImageFont.truetype(LABEL_FONT, 44)
+    for label in args.label:
+        text, _, place = label.rpartition("@")
+        x, y = (float(v) for v in place.split(","))
+        draw.text((x, DESIGN[1] - y), text, font=font, anchor="mm", fill="white",
+                  stroke_width=4, stroke_fill="#2b2233")
     canvas.save(args.out)
 
 
