@@ -84,12 +84,14 @@ void AnimationManager::runTimeline(const std::string& name) {
     std::vector<Ref<Action>> started;
     for (const NodeTracks& nodeTracks : timeline.nodes) {
         Node* node = in.nodes[nodeTracks.node].node.get();
-        if (!node || node->isDetachedFromTimelines()) continue;
+        if (!node || node->isDetachedFromTimelines())
+            continue;
         for (const auto& track : nodeTracks.tracks) {
             applyAnimatedValue(*node, track->property, trackValueAt(*track, 0));
             auto action = make<KeyframeTrackAction>(track);
             node->runAction(action);
-            if (startsNow) started.push_back(std::move(action));
+            if (startsNow)
+                started.push_back(std::move(action));
         }
     }
     auto clock = make<TimelineClock>(WeakRef<AnimationManager>(this), index, timeline.length);
@@ -97,14 +99,17 @@ void AnimationManager::runTimeline(const std::string& name) {
     in.clock = WeakRef<Action>(clock.get());
     in.runningName = timeline.name;
     ++in.runCount;
-    if (hooks().observer) hooks().observer(TimelineEvent::Started, root.get(), timeline.name);
+    if (hooks().observer)
+        hooks().observer(TimelineEvent::Started, root.get(), timeline.name);
     // Started by a timeline's completion or callback: this frame is the new timeline's time 0
     // (the action manager steps the new actions only from the next frame on).
     if (startsNow) {
         for (auto& action : started) {
-            if (action->getTarget()) action->step(0);
+            if (action->getTarget())
+                action->step(0);
         }
-        if (clock->getTarget()) clock->step(0);
+        if (clock->getTarget())
+            clock->step(0);
     }
 }
 

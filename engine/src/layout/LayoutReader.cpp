@@ -257,7 +257,7 @@ void LayoutDocument::readTimelineHeaders(const Json& timelines, const Place& pla
         Timeline timeline;
         if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) {
             error(at, "a timeline needs a \"name\" string");
-            timeline.name = "#" + std::to_string(i);  // keeps the indices of later timelines
+            timeline.name = std::to_string(i);  // a placeholder keeps later indices right
             list.push_back(std::move(timeline));
             continue;
         }
@@ -847,6 +847,7 @@ void LayoutDocument::readAnimation(Node& node, const Json& animation, const Plac
             }
             auto track = std::make_shared<PropertyTrack>();
             track->property = *property;
+            track->keyframes.reserve(keyframes.size());
             for (size_t k = 0; k < keyframes.size(); ++k) {
                 const Json& entry = keyframes[k];
                 const Place keyPlace = trackPlace / k;
