@@ -402,3 +402,36 @@ TEST_F(ReaderTest, FaultyNodeStillLeavesTheRestOfTheTree) {
 }
 
 }  // namespace
+
+namespace {
+
+// The example of docs/layout-format.md is a layout that reads cleanly.
+TEST_F(ReaderTest, DocumentedExampleReadsWithoutErrors) {
+    auto doc = runtime.files().readText(std::string(TT_SOURCE_DIR) + "/docs/layout-format.md");
+    ASSERT_TRUE(doc);
+    const size_t start = doc->find("```json\n");
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = doc->find("```", start + 8);
+    const std::string example = doc->substr(start + 8, end - start - 8);
+    for (const char* path : {"image/round99/boy.png", "image/round99/boy_jump.png",
+                             "image/again.png", "image/again_down.png"}) {
+        addPicture(path, 10, 10);
+    }
+    library->setAcceptUnknownClasses(true);
+    struct AnswerAll : LayoutMemberBinder, LayoutSelectorResolver {
+        bool onAssignLayoutMember(Object*, const std::string&, Node*) override { return true; }
+        MenuCallback resolveMenuSelector(Object*, const std::string&) override {
+            return [](MenuItem*) {};
+        }
+        TimelineCallback resolveTimelineCallback(Object*, const std::string&) override {
+            return [](Node*) {};
+        }
+    } answers;
+    reader = make<LayoutReader>(library, &answers, &answers);
+    auto root = reader->readNodeGraphFromText(example, "docs example");
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(reader->getAnimationManager()->runningTimelineName(), "jump");
+}
+
+}  // namespace
