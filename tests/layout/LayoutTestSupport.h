@@ -103,7 +103,9 @@ class LayoutTest : public ::testing::Test {
                                     engine::make<engine::CreateFunctionLoader<RecordingLayer>>());
         library->registerNodeLoader("Custom",
                                     engine::make<engine::CreateFunctionLoader<RecordingLayer>>());
-        runtime.files().setSearchPaths({std::string(TT_TEST_DIR) + "/fixtures/"});
+        // The game's own assets stand behind the fixtures (the bitmap font of the labels).
+        runtime.files().setSearchPaths({std::string(TT_TEST_DIR) + "/fixtures/",
+                                        std::string(TT_SOURCE_DIR) + "/Resources/"});
         addPicture("image/boy.png", 40, 80);
         addPicture("image/boy2.png", 50, 90);
         addPicture("image/button.png", 100, 40);

@@ -47,10 +47,7 @@ std::vector<std::string> shippedLayouts() {
 TEST(ShippedLayouts, EveryLayoutReadsWithoutAnErrorLine) {
     Engine runtime;
     runtime.files().setSearchPaths({std::string(TT_SOURCE_DIR) + "/Resources/"});
-    // Pictures only have to exist: a missing one is still an error line.
-    runtime.textures().setDecoder([](const std::vector<std::uint8_t>&) {
-        return std::optional<DecodedImage>(DecodedImage{1, 1, {255, 255, 255, 255}});
-    });
+    // Pictures, fonts and sub-layouts are really loaded: a missing one is an error line.
     std::vector<std::string> errors;
     setLogToStderr(false);
     setLogSink([&](LogPriority priority, std::string_view line) {
