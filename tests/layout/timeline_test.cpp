@@ -41,7 +41,7 @@ class TimelineTest : public LayoutTest {
             frames(1);
             ++frame;
             for (size_t e = before; e < events.size(); ++e) {
-                events[e] += "@" + std::to_string(frame);
+                events[e].append("@").append(std::to_string(frame));
             }
         }
     }
