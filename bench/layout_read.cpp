@@ -101,7 +101,9 @@ void BM_ReadRoundLayout(benchmark::State& state) {
     const auto folder = std::filesystem::temp_directory_path() / "tt_bench_layout";
     std::filesystem::create_directories(folder / "ccb");
     std::ofstream(folder / "ccb" / "Bench_960x640.ccbi") << benchLayout().dump(2);
-    runtime.files().setSearchPaths({folder.string() + "/"});
+    // The labels use the game's bitmap font.
+    runtime.files().setSearchPaths(
+        {folder.string() + "/", std::string(TT_SOURCE_DIR) + "/Resources/"});
     for (int i = 0; i < kPictureCount; ++i) {
         runtime.textures().addTexture(
             picture(i),

@@ -46,6 +46,7 @@ class AnimationManager : public Object {
     /// Plays a timeline's sound keyframe (the audio module wires this up).
     using SoundHook = std::function<void(const std::string& file)>;
 
+    /// An empty manager; the layout reader fills it.
     AnimationManager();
     ~AnimationManager() override;
 

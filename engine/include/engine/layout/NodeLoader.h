@@ -33,6 +33,7 @@ class CreateFunctionLoader : public NodeLoader {
 /// Loaders by class name, with the engine's loaders for its own node kinds.
 class NodeLoaderLibrary : public Object {
   public:
+    /// A new library with no loaders.
     static Ref<NodeLoaderLibrary> create();
 
     /// Registers (or replaces) the loader used for nodes of `className`.
