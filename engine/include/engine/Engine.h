@@ -9,8 +9,11 @@
 namespace engine {
 
 class ActionManager;
+class AudioEngine;
 class Director;
 class FileUtils;
+class KeyValueStore;
+class Platform;
 class Scheduler;
 class SpriteFrameCache;
 class TextureCache;
@@ -18,7 +21,7 @@ class TouchDispatcher;
 class BackKeyDispatcher;
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -37,10 +40,19 @@ public:
     TextureCache& textures() { return *textures_; }
     SpriteFrameCache& spriteFrames() { return *spriteFrames_; }
     Director& director() { return *director_; }
+    /// The persistent key-value store (the player's progress).
+    KeyValueStore& store() { return *store_; }
+    /// Background music and sound effects.
+    AudioEngine& audio() { return *audio_; }
+    /// Language, message box and advertising bridge of the device.
+    Platform& platform() { return *platform_; }
 
-private:
+  private:
     // Declared in construction order; destroyed in reverse, so scenes go before the caches.
     std::unique_ptr<FileUtils> files_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<AudioEngine> audio_;
+    std::unique_ptr<Platform> platform_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<TouchDispatcher> touches_;

@@ -3,12 +3,15 @@
 #include <cassert>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/FileUtils.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TextureCache.h"
+#include "engine/platform/Platform.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace engine {
 namespace {
@@ -17,6 +20,9 @@ Engine* current = nullptr;
 
 Engine::Engine()
     : files_(std::make_unique<FileUtils>()),
+      store_(std::make_unique<KeyValueStore>(*files_)),
+      audio_(std::make_unique<AudioEngine>(*files_)),
+      platform_(std::make_unique<Platform>()),
       scheduler_(std::make_unique<Scheduler>()),
       actions_(std::make_unique<ActionManager>()),
       touches_(std::make_unique<TouchDispatcher>()),
@@ -41,6 +47,8 @@ Engine& Engine::get() {
     return *current;
 }
 
-bool Engine::exists() { return current != nullptr; }
+bool Engine::exists() {
+    return current != nullptr;
+}
 
 }  // namespace engine
