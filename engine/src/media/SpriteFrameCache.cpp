@@ -11,7 +11,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
 }
 
 void SpriteFrameCache::addSpriteFrame(const std::string& name, Ref<SpriteFrame> frame) {
-    if (frame) frame->setName(name);
+    if (frame)
+        frame->setName(name);
     frames_[name] = std::move(frame);
 }
 
@@ -20,6 +21,8 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const 
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrames() { frames_.clear(); }
+void SpriteFrameCache::removeSpriteFrames() {
+    frames_.clear();
+}
 
 }  // namespace engine

@@ -24,7 +24,8 @@ Ref<Texture2D> makePlaceholderTexture(const std::string& path) {
 }
 
 Ref<Texture2D> TextureCache::addImage(const std::string& path) {
-    if (auto found = textureForKey(path)) return found;
+    if (auto found = textureForKey(path))
+        return found;
     Ref<Texture2D> texture;
     auto bytes = Engine::get().files().readBinary(path);
     if (!bytes) {
@@ -36,7 +37,8 @@ Ref<Texture2D> TextureCache::addImage(const std::string& path) {
     } else {
         logError("image \"%s\" is not a picture that can be decoded", path.c_str());
     }
-    if (!texture) texture = makePlaceholderTexture(path);
+    if (!texture)
+        texture = makePlaceholderTexture(path);
     textures_[path] = texture;
     return texture;
 }
@@ -60,11 +62,14 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 size_t TextureCache::memoryBytes() const {
     size_t total = 0;
-    for (const auto& [path, texture] : textures_) total += texture->memoryBytes();
+    for (const auto& [path, texture] : textures_)
+        total += texture->memoryBytes();
     return total;
 }
 

@@ -12,10 +12,14 @@ Ref<LabelBMFont> LabelBMFont::create(const std::string& text, const std::string&
     return label;
 }
 
-LabelBMFont::LabelBMFont() { setAnchorPoint({0.5f, 0.5f}); }
+LabelBMFont::LabelBMFont() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 LabelBMFont::~LabelBMFont() = default;
 
-void LabelBMFont::setFontFile(const std::string& fntPath) { fontFile_ = fntPath; }
+void LabelBMFont::setFontFile(const std::string& fntPath) {
+    fontFile_ = fntPath;
+}
 void LabelBMFont::textChanged() {}
 void LabelBMFont::draw(Renderer&, const AffineTransform&, Color4B) {}
 

@@ -5,8 +5,8 @@
 namespace engine {
 
 // Rasterising comes with the TrueType backend.
-Ref<LabelTTF> LabelTTF::create(const std::string& text, const std::string& fontName,
-                               float fontSize, Size box, TextAlignment alignment) {
+Ref<LabelTTF> LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
+                               Size box, TextAlignment alignment) {
     auto label = make<LabelTTF>();
     label->fontName_ = fontName;
     label->fontSize_ = fontSize;
@@ -16,7 +16,9 @@ Ref<LabelTTF> LabelTTF::create(const std::string& text, const std::string& fontN
     return label;
 }
 
-LabelTTF::LabelTTF() { setAnchorPoint({0.5f, 0.5f}); }
+LabelTTF::LabelTTF() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 LabelTTF::~LabelTTF() = default;
 
 void LabelTTF::textChanged() {}

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class GLView;
 class Renderer;
 class Scene;
 
@@ -22,7 +23,7 @@ enum class ResolutionPolicy {
 };
 
 class Director {
-public:
+  public:
     Director();
     ~Director();
     Director(const Director&) = delete;
@@ -59,6 +60,9 @@ public:
     double totalTime() const { return totalTime_; }
 
     // --- the view ----------------------------------------------------------------------------
+    /// Attaches the surface the game is drawn into; its size becomes the frame size.
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return view_; }
     /// The window's (or offscreen target's) size in pixels.
     void setFrameSize(Size pixels);
     Size getFrameSize() const { return frameSize_; }
@@ -74,7 +78,7 @@ public:
     /// bottom-left).
     Vec2 convertToGL(Vec2 windowPoint) const;
 
-private:
+  private:
     void setNextScene();
     void updateViewport();
 
@@ -91,6 +95,7 @@ private:
     std::uint64_t totalFrames_ = 0;
     double totalTime_ = 0;
 
+    GLView* view_ = nullptr;
     Size frameSize_{960, 640};
     Size design_{960, 640};
     Rect viewport_{0, 0, 960, 640};

@@ -20,7 +20,7 @@ namespace engine {
 inline constexpr int kMenuTouchPriority = -128;
 
 class TouchDelegate {
-public:
+  public:
     virtual ~TouchDelegate() = default;
     /// Answer true to claim the finger.
     virtual bool onTouchBegan(const Touch& touch) = 0;
@@ -34,7 +34,7 @@ public:
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 class TouchDispatcher {
-public:
+  public:
     TouchDispatcher();
     ~TouchDispatcher();
     TouchDispatcher(const TouchDispatcher&) = delete;
@@ -53,7 +53,7 @@ public:
     void setDispatchEvents(bool enabled) { enabled_ = enabled; }
     bool isDispatchEvents() const { return enabled_; }
 
-private:
+  private:
     struct Handler {
         TouchDelegate* delegate = nullptr;  // null once removed
         int priority = 0;
@@ -72,7 +72,7 @@ private:
 };
 
 class BackKeyDelegate {
-public:
+  public:
     virtual ~BackKeyDelegate() = default;
     virtual void onBackKey() = 0;
     virtual Object* backKeyDelegateOwner() = 0;
@@ -80,13 +80,13 @@ public:
 
 /// Delivers the back key to every delegate that enabled it, in the order they enabled it.
 class BackKeyDispatcher {
-public:
+  public:
     void addDelegate(BackKeyDelegate* delegate);
     void removeDelegate(BackKeyDelegate* delegate);
     bool hasDelegate(BackKeyDelegate* delegate) const;
     void dispatchBackKey();
 
-private:
+  private:
     std::vector<BackKeyDelegate*> delegates_;  // null once removed during a dispatch
     int dispatchDepth_ = 0;
 };
