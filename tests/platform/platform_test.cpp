@@ -96,9 +96,9 @@ TEST_F(LocaleEnvironment, TheEnginesPlatformStartsInTheEnvironmentsLanguageUntil
     set("LC_MESSAGES", nullptr);
     set("LANG", "zh_CN.UTF-8");
     engine::Engine engine;
-    EXPECT_EQ(engine.platform().language(), Language::Chinese);
+    EXPECT_EQ(engine.platform().currentLanguage(), Language::Chinese);
     engine.platform().setLanguage(*engine::languageFromCode("en"));
-    EXPECT_EQ(engine.platform().language(), Language::English);
+    EXPECT_EQ(engine.platform().currentLanguage(), Language::English);
 }
 
 // Collects the debug lines written while a test runs.

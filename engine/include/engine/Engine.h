@@ -44,7 +44,7 @@ class Engine {
     KeyValueStore& store() { return *store_; }
     /// Background music and sound effects.
     AudioEngine& audio() { return *audio_; }
-    /// Language, message box and advertising bridge of the device.
+    /// Language, message box, advertising bridge and drawing surface of the device.
     Platform& platform() { return *platform_; }
 
   private:

@@ -28,14 +28,14 @@ bool writeAll(int fd, std::string_view bytes) {
 
 // The rename is only durable once the folder's own entry list has reached the disk.
 std::string syncFolderOf(const std::string& path) {
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty())
-        folder = ".";
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return failure("cannot open folder", folder);
-    const bool synced = ::fsync(fd) == 0;
-    std::string error = synced ? "" : failure("cannot sync folder", folder);
+    std::string error;
+    if (::fsync(fd) != 0)
+        error = failure("cannot sync folder", folder);
     ::close(fd);
     return error;
 }
