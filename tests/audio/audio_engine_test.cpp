@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "../support/CapturedLog.h"
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
-#include "engine/core/Log.h"
 
 namespace {
 using engine::AudioOp;
@@ -21,25 +21,14 @@ class AudioTest : public ::testing::Test {
         engine_.files().addSearchPath(TT_TEST_DIR);
         audio().setOutput(engine::AudioOutput::Silent);
         audio().setObserver(&recorder_);
-        engine::setLogToStderr(false);
-        previousSink_ =
-            engine::setLogSink([this](engine::LogPriority priority, std::string_view line) {
-                if (priority == engine::LogPriority::Error)
-                    errors_.emplace_back(line);
-            });
     }
-    void TearDown() override {
-        audio().setObserver(nullptr);
-        engine::setLogSink(previousSink_);
-        engine::setLogToStderr(true);
-    }
+    void TearDown() override { audio().setObserver(nullptr); }
     engine::AudioEngine& audio() { return engine_.audio(); }
     const engine::AudioRecorder::Call& lastCall() const { return recorder_.calls().back(); }
 
     engine::Engine engine_;
     engine::AudioRecorder recorder_;
-    std::vector<std::string> errors_;
-    engine::LogSink previousSink_;
+    test_support::CapturedLog errors_{engine::LogPriority::Error};
 };
 
 TEST_F(AudioTest, EffectsGetDistinctIncreasingIdsAndTheObserverHearsThem) {
@@ -68,7 +57,7 @@ TEST_F(AudioTest, EffectsGetDistinctIncreasingIdsAndTheObserverHearsThem) {
         EXPECT_EQ(calls[i + 1].effectId, std::get<2>(plays[i]));
         EXPECT_TRUE(calls[i + 1].succeeded);
     }
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(errors_.lines().empty());
 }
 
 TEST_F(AudioTest, StoppingOneEffectLeavesTheOthersPlaying) {
@@ -179,8 +168,8 @@ TEST_F(AudioTest, AFileThatCannotBePlayedIsReportedOnceAndAnsweredNeutrally) {
 
         EXPECT_EQ(audio().backgroundMusicPath(), "tone.mp3");
         EXPECT_FALSE(audio().isEffectLoaded(path));
-        ASSERT_EQ(errors_.size(), 1u);
-        EXPECT_NE(errors_[0].find(path), std::string::npos) << errors_[0];
+        ASSERT_EQ(errors_.lines().size(), 1u);
+        EXPECT_NE(errors_.lines()[0].find(path), std::string::npos) << errors_.lines()[0];
     }
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/CapturedLog.h"
 #include "engine/Engine.h"
-#include "engine/core/Log.h"
 
 namespace {
 using engine::Language;
@@ -101,24 +101,11 @@ TEST_F(LocaleEnvironment, TheEnginesPlatformStartsInTheEnvironmentsLanguageUntil
     EXPECT_EQ(engine.platform().currentLanguage(), Language::English);
 }
 
-// Collects the debug lines written while a test runs.
+// An engine, and the debug lines written while a test runs.
 class PlatformTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        engine::setLogToStderr(false);
-        previousSink_ =
-            engine::setLogSink([this](engine::LogPriority priority, std::string_view line) {
-                if (priority == engine::LogPriority::Debug)
-                    debugLines_.emplace_back(line);
-            });
-    }
-    void TearDown() override {
-        engine::setLogSink(previousSink_);
-        engine::setLogToStderr(true);
-    }
     engine::Engine engine_;
-    std::vector<std::string> debugLines_;
-    engine::LogSink previousSink_;
+    test_support::CapturedLog debugLines_{engine::LogPriority::Debug};
 };
 
 TEST_F(PlatformTest, TheHeadlessMessageBoxTellsItsObserverTextAndTitle) {
@@ -133,8 +120,8 @@ TEST_F(PlatformTest, TheHeadlessMessageBoxTellsItsObserverTextAndTitle) {
     EXPECT_EQ(shown[0], (std::pair<std::string, std::string>{"对不起,您的灯泡已不足", ""}));
     EXPECT_EQ(shown[1],
               (std::pair<std::string, std::string>{"Sorry, you have no enough light", "Tip"}));
-    ASSERT_EQ(debugLines_.size(), 2u);
-    EXPECT_NE(debugLines_[1].find("Sorry, you have no enough light"), std::string::npos);
+    ASSERT_EQ(debugLines_.lines().size(), 2u);
+    EXPECT_NE(debugLines_.lines()[1].find("Sorry, you have no enough light"), std::string::npos);
 }
 
 TEST_F(PlatformTest, TheSilentAdBridgeRecordsEveryRequestWithItsNumbers) {
@@ -154,13 +141,13 @@ TEST_F(PlatformTest, TheSilentAdBridgeRecordsEveryRequestWithItsNumbers) {
     EXPECT_EQ(calls[1].request, engine::AdRequest::Interstitial);
     EXPECT_EQ(calls[2].request, engine::AdRequest::OfferWallScore);
     EXPECT_EQ(calls[2].score, 40);
-    EXPECT_EQ(debugLines_.size(), 3u);
+    EXPECT_EQ(debugLines_.lines().size(), 3u);
 }
 
 TEST_F(PlatformTest, TheDefaultServicesShowNothingAndOnlyLog) {
     engine_.platform().showMessageBox("hello", "title");
     engine_.platform().ads().startBannerCycle(15, 7, -1);
-    EXPECT_EQ(debugLines_.size(), 2u);
+    EXPECT_EQ(debugLines_.lines().size(), 2u);
 }
 
 }  // namespace

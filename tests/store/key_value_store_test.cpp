@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "../support/CapturedLog.h"
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
-#include "engine/core/Log.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -35,18 +35,8 @@ class StoreTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
         path_ = (folder_ / "store.txt").string();
-        engine::setLogToStderr(false);
-        previousSink_ =
-            engine::setLogSink([this](engine::LogPriority priority, std::string_view line) {
-                if (priority == engine::LogPriority::Error)
-                    errors_.emplace_back(line);
-            });
     }
-    void TearDown() override {
-        engine::setLogSink(previousSink_);
-        engine::setLogToStderr(true);
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { fs::remove_all(folder_); }
 
     void writeFile(const std::string& text) const {
         std::ofstream(path_, std::ios::binary) << text;
@@ -72,8 +62,7 @@ class StoreTest : public ::testing::Test {
 
     fs::path folder_;
     std::string path_;
-    std::vector<std::string> errors_;
-    engine::LogSink previousSink_;
+    test_support::CapturedLog errors_{engine::LogPriority::Error};
 };
 
 TEST_F(StoreTest, AbsentKeysReadTheirDefaultsAndNothingIsWritten) {
@@ -84,7 +73,7 @@ TEST_F(StoreTest, AbsentKeysReadTheirDefaultsAndNothingIsWritten) {
     EXPECT_EQ(store.getInt("titpkey", -7), -7);
     EXPECT_FALSE(store.hasPendingWrites());
     EXPECT_FALSE(fs::exists(path_));
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(errors_.lines().empty());
 }
 
 TEST_F(StoreTest, ValuesSetAreReadBackAndAcrossKinds) {
@@ -191,8 +180,8 @@ TEST_F(StoreTest, DamagedFilesMeanDefaultsAndAreMovedAside) {
         EXPECT_EQ(store.getInt("titpkey", 0), 0);
         EXPECT_FALSE(fs::exists(path_));
         EXPECT_EQ(readFile(path_ + ".corrupt-1"), text);
-        ASSERT_EQ(errors_.size(), 1u);
-        EXPECT_NE(errors_[0].find(path_), std::string::npos) << errors_[0];
+        ASSERT_EQ(errors_.lines().size(), 1u);
+        EXPECT_NE(errors_.lines()[0].find(path_), std::string::npos) << errors_.lines()[0];
     }
 }
 
@@ -211,7 +200,7 @@ TEST_F(StoreTest, EveryCutOffCopyOfAGoodFileIsRecognised) {
         writeFile(whole.substr(0, length));
         KeyValueStore store(path_);
         EXPECT_EQ(store.getInt("titpkey", -1), -1);
-        EXPECT_EQ(errors_.size(), 1u);
+        EXPECT_EQ(errors_.lines().size(), 1u);
         EXPECT_TRUE(fs::exists(path_ + ".corrupt-1"));
     }
 }
@@ -235,8 +224,8 @@ TEST_F(StoreTest, AnUnwritableFolderIsReportedOnceAndPlayGoesOnInMemory) {
     store.flushPending();
     EXPECT_EQ(store.getInt("titpkey", 0), 2);
     EXPECT_TRUE(store.hasPendingWrites());
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find(path_), std::string::npos) << errors_[0];
+    ASSERT_EQ(errors_.lines().size(), 1u);
+    EXPECT_NE(errors_.lines()[0].find(path_), std::string::npos) << errors_.lines()[0];
 }
 
 TEST_F(StoreTest, TheObserverHearsEverySetAndFlush) {
@@ -292,7 +281,7 @@ TEST_F(StoreTest, KillingTheProcessMidFlushNeverLeavesAMixedOrBrokenFile) {
         EXPECT_EQ(store.getInt("mirror", 0), -counter);
         EXPECT_EQ(store.getBool("odd", false), counter % 2 == 1);
         EXPECT_GE(counter, lastCounter);
-        ASSERT_TRUE(errors_.empty()) << errors_.front();
+        ASSERT_TRUE(errors_.lines().empty()) << errors_.lines().front();
         ASSERT_FALSE(fs::exists(path_ + ".corrupt-1"));
         lastCounter = counter;
     }

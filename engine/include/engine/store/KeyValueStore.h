@@ -60,7 +60,7 @@ class KeyValueStore {
     /// Stores an integer in memory; it reaches the file with the next flush.
     void setInt(std::string_view key, int value);
 
-    /// Writes every entry to the file when there are unflushed writes.
+    /// Writes every entry to the file now (the game saves at fixed moments of play).
     void flush();
     /// Flushes only when there are unflushed writes; the shells call it when the application
     /// ends or goes to the background, so a win set just before is not lost.
