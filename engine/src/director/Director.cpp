@@ -128,6 +128,11 @@ void Director::setNextScene() {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
     }
+    if (sceneObserver_) {
+        // A transition reports the scene it brings in, once, when it starts.
+        auto* transition = dynamic_cast<TransitionScene*>(running_.get());
+        if (!enteredByTransition) sceneObserver_(transition ? *transition->getInScene() : *running_);
+    }
 }
 
 void Director::setOpenGLView(GLView* view) {
