@@ -102,7 +102,8 @@ TEST_F(StoreTest, FlushedEntriesSurviveARestartAsReadableText) {
         EXPECT_FALSE(store.hasPendingWrites());
     }
     EXPECT_EQ(readFile(path_),
-              "# Twenty Tricks progress\nround1=true\nroundpass1=false\ntitpkey=2\n# end 3\n");
+              "# Twenty Tricks progress\nround1=bool:true\nroundpass1=bool:false\ntitpkey=int:2\n# "
+              "end 3\n");
     KeyValueStore reloaded(path_);
     EXPECT_TRUE(reloaded.getBool("round1", false));
     EXPECT_FALSE(reloaded.getBool("roundpass1", true));
@@ -157,17 +158,22 @@ TEST_F(StoreTest, TheEngineFlushesPendingWritesWhenItEnds) {
 
 // Each damaged text must read as defaults, be moved aside untouched and be named in one line.
 TEST_F(StoreTest, DamagedFilesMeanDefaultsAndAreMovedAside) {
+    const std::string header = "# Twenty Tricks progress\n";
     const std::vector<std::pair<const char*, std::string>> damaged = {
         {"empty", ""},
         {"not a store", "\x89PNG\r\n\x1a\n"},
-        {"no header", "round1=true\n# end 1\n"},
-        {"no end line", "# Twenty Tricks progress\nround1=true\n"},
-        {"end line counts wrong", "# Twenty Tricks progress\nround1=true\n# end 2\n"},
-        {"value neither bool nor int", "# Twenty Tricks progress\nround1=maybe\n# end 1\n"},
-        {"integer out of range", "# Twenty Tricks progress\ntitpkey=99999999999\n# end 1\n"},
-        {"line without =", "# Twenty Tricks progress\nround1\n# end 1\n"},
-        {"key twice", "# Twenty Tricks progress\nround1=true\nround1=false\n# end 2\n"},
-        {"text after the end", "# Twenty Tricks progress\nround1=true\n# end 1\nround2=true\n"},
+        {"end line without header", "round1=bool:true\n# end 1\n"},
+        {"no end line", header + "round1=bool:true\n"},
+        {"end line counts wrong", header + "round1=bool:true\n# end 2\n"},
+        {"end line not closed", header + "round1=bool:true\n# end 1"},
+        {"value without type", header + "round1=true\n# end 1\n"},
+        {"value not of its type", header + "round1=bool:maybe\n# end 1\n"},
+        {"integer out of range", header + "titpkey=int:99999999999\n# end 1\n"},
+        {"line without =", header + "round1\n# end 1\n"},
+        {"empty key", header + "=bool:true\n# end 1\n"},
+        {"key twice", header + "round1=bool:true\nround1=bool:false\n# end 2\n"},
+        {"text after the end", header + "round1=bool:true\n# end 1\nround2=bool:true\n"},
+        {"hand-written with a bad line", "bonce=bool:true\ntitpkey=3\n"},
     };
     for (const auto& [why, text] : damaged) {
         SCOPED_TRACE(why);
@@ -183,6 +189,19 @@ TEST_F(StoreTest, DamagedFilesMeanDefaultsAndAreMovedAside) {
         ASSERT_EQ(errors_.lines().size(), 1u);
         EXPECT_NE(errors_.lines()[0].find(path_), std::string::npos) << errors_.lines()[0];
     }
+}
+
+TEST_F(StoreTest, AHandWrittenFileWithoutHeaderIsReadAndThenSavedInFull) {
+    writeFile("bonce=bool:true\ntitpkey=int:3\nround1=bool:false");  // no final newline either
+    KeyValueStore store(path_);
+    EXPECT_TRUE(store.getBool("bonce", false));
+    EXPECT_EQ(store.getInt("titpkey", 0), 3);
+    EXPECT_FALSE(store.getBool("round1", true));
+    EXPECT_TRUE(errors_.lines().empty());
+    store.flush();
+    EXPECT_EQ(
+        readFile(path_),
+        "# Twenty Tricks progress\nbonce=bool:true\nround1=bool:false\ntitpkey=int:3\n# end 3\n");
 }
 
 TEST_F(StoreTest, EveryCutOffCopyOfAGoodFileIsRecognised) {

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -18,6 +20,9 @@ namespace {
 
 constexpr std::string_view kHeader = "# Twenty Tricks progress";
 constexpr std::string_view kEndPrefix = "# end ";
+constexpr std::string_view kTrue = "bool:true";
+constexpr std::string_view kFalse = "bool:false";
+constexpr std::string_view kIntegerPrefix = "int:";
 constexpr const char* kFileName = "store.txt";
 
 // A key must survive the round trip through one "key=value" line.
@@ -130,54 +135,65 @@ void KeyValueStore::load() {
             break;
     }
 
-    Entries read;
-    std::string_view rest = text;
-    int lineNumber = 0;
-    std::optional<size_t> endCount;
-    while (!rest.empty()) {
-        const size_t newline = rest.find('\n');
-        // Every line, the end line included, is closed by a newline; a cut-off line is damage.
-        if (newline == std::string_view::npos || endCount) {
-            endCount.reset();
-            break;
-        }
-        const std::string_view line = rest.substr(0, newline);
-        rest.remove_prefix(newline + 1);
-        ++lineNumber;
-
-        if (lineNumber == 1) {
-            if (line != kHeader)
-                break;
-            continue;
-        }
-        if (line.starts_with(kEndPrefix)) {
-            const std::optional<int> count = parseInteger(line.substr(kEndPrefix.size()));
-            if (!count || static_cast<size_t>(*count) != read.size())
-                break;
-            endCount = read.size();
-            continue;
-        }
-        const size_t equals = line.find('=');
-        if (equals == std::string_view::npos)
-            break;
-        const std::string_view key = line.substr(0, equals);
-        const std::string_view value = line.substr(equals + 1);
-        if (!isValidKey(key) || read.contains(key))
-            break;
-        if (value == "true" || value == "false") {
-            read.emplace(key, Entry{Kind::Boolean, value == "true" ? 1 : 0});
-        } else if (const std::optional<int> number = parseInteger(value)) {
-            read.emplace(key, Entry{Kind::Integer, *number});
-        } else {
-            break;
-        }
-    }
-
-    if (endCount && rest.empty()) {
-        entries_ = std::move(read);
+    if (std::optional<Entries> read = parse(text)) {
+        entries_ = std::move(*read);
         return;
     }
-    moveAside(lineNumber == 0 ? "is empty" : "is damaged or cut off");
+    moveAside(text.empty() ? "is empty" : "is damaged or cut off");
+}
+
+std::optional<KeyValueStore::Entries> KeyValueStore::parse(std::string_view text) {
+    std::vector<std::string_view> lines;
+    bool lastLineClosed = true;
+    while (!text.empty()) {
+        const size_t newline = text.find('\n');
+        lines.push_back(text.substr(0, newline));
+        if (newline == std::string_view::npos) {
+            lastLineClosed = false;
+            break;
+        }
+        text.remove_prefix(newline + 1);
+    }
+    if (lines.empty())
+        return std::nullopt;
+
+    std::span<const std::string_view> entryLines = lines;
+    if (lines.front() == kHeader) {
+        // Written by the store: every line closed, and the last one counts the entries, so a
+        // file cut off anywhere is caught.
+        if (!lastLineClosed || lines.size() < 2 || !lines.back().starts_with(kEndPrefix))
+            return std::nullopt;
+        entryLines = entryLines.subspan(1, lines.size() - 2);
+        const std::optional<int> count = parseInteger(lines.back().substr(kEndPrefix.size()));
+        if (!count || static_cast<size_t>(*count) != entryLines.size())
+            return std::nullopt;
+    }
+    Entries entries;
+    for (std::string_view line : entryLines) {
+        if (!parseEntry(line, &entries))
+            return std::nullopt;
+    }
+    return entries;
+}
+
+bool KeyValueStore::parseEntry(std::string_view line, Entries* entries) {
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return false;
+    const std::string_view key = line.substr(0, equals);
+    const std::string_view value = line.substr(equals + 1);
+    if (!isValidKey(key) || entries->contains(key))
+        return false;
+    if (value == kTrue || value == kFalse) {
+        entries->emplace(key, Entry{Kind::Boolean, value == kTrue ? 1 : 0});
+        return true;
+    }
+    if (!value.starts_with(kIntegerPrefix))
+        return false;
+    const std::optional<int> number = parseInteger(value.substr(kIntegerPrefix.size()));
+    if (number)
+        entries->emplace(key, Entry{Kind::Integer, *number});
+    return number.has_value();
 }
 
 void KeyValueStore::moveAside(const char* reason) {
@@ -230,8 +246,9 @@ std::string KeyValueStore::serialise() const {
         text += key;
         text += '=';
         if (entry.kind == Kind::Boolean) {
-            text += entry.value ? "true" : "false";
+            text += entry.value ? kTrue : kFalse;
         } else {
+            text += kIntegerPrefix;
             text += std::to_string(entry.value);
         }
         text += '\n';

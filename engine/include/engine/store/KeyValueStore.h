@@ -3,21 +3,24 @@
 //
 // Writes stay in memory until flush(). A flush replaces the file atomically (new file, fsync,
 // rename over the old one, fsync of the folder), so a crash or power cut at any moment leaves
-// either the old or the new store on disk, never a mix. The file is plain text, one entry a line,
-// and closes with an end line that counts the entries, so a cut-off file is recognised:
+// either the old or the new store on disk, never a mix. The file is plain text, one entry a line
+// with its type, between a header and an end line that counts the entries, so a file cut off
+// anywhere is recognised:
 //
 //     # Twenty Tricks progress
-//     bonce=true
-//     titpkey=3
+//     bonce=bool:true
+//     titpkey=int:3
 //     # end 2
 //
-// Booleans are written "true"/"false", integers in decimal. A missing file means defaults; a
-// damaged one means defaults too, and is renamed aside (store.txt.corrupt-N) and reported in one
-// error line. A folder that cannot be written is reported once; the game goes on in memory.
+// A file without the header is one written by hand (the starting progress of a play script):
+// its entry lines alone are read. A missing file means defaults; a damaged one means defaults
+// too, and is renamed aside (store.txt.corrupt-N) and reported in one error line. A folder that
+// cannot be written is reported once; the game goes on in memory.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -83,6 +86,8 @@ class KeyValueStore {
 
     void ensureLoaded();
     void load();
+    static std::optional<Entries> parse(std::string_view text);
+    static bool parseEntry(std::string_view line, Entries* entries);
     void set(std::string_view key, Kind kind, int value);
     const Entry* find(std::string_view key);
     std::string serialise() const;
