@@ -108,46 +108,59 @@ class PlatformTest : public ::testing::Test {
     test_support::CapturedLog debugLines_{engine::LogPriority::Debug};
 };
 
-TEST_F(PlatformTest, TheHeadlessMessageBoxTellsItsObserverTextAndTitle) {
+TEST_F(PlatformTest, EveryAlertReachesTheObserverWithTextAndTitle) {
     std::vector<std::pair<std::string, std::string>> shown;
-    engine_.platform().setMessageBox(std::make_unique<engine::HeadlessMessageBox>(
+    engine_.platform().setMessageBoxObserver(
         [&shown](std::string_view message, std::string_view title) {
             shown.emplace_back(message, title);
-        }));
+        });
     engine_.platform().showMessageBox("对不起,您的灯泡已不足", "");
     engine_.platform().showMessageBox("Sorry, you have no enough light", "Tip");
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], (std::pair<std::string, std::string>{"对不起,您的灯泡已不足", ""}));
     EXPECT_EQ(shown[1],
               (std::pair<std::string, std::string>{"Sorry, you have no enough light", "Tip"}));
+    // The headless box shows nothing; the debug log says what it would have shown.
     ASSERT_EQ(debugLines_.lines().size(), 2u);
     EXPECT_NE(debugLines_.lines()[1].find("Sorry, you have no enough light"), std::string::npos);
 }
 
 TEST_F(PlatformTest, TheSilentAdBridgeRecordsEveryRequestWithItsNumbers) {
-    std::vector<engine::AdCall> calls;
-    engine_.platform().setAdBridge(std::make_unique<engine::SilentAdBridge>(
-        [&calls](const engine::AdCall& call) { calls.push_back(call); }));
+    std::vector<std::pair<std::string, engine::Json>> calls;
+    engine_.platform().setAdObserver([&calls](const std::string& call, engine::Json arguments) {
+        calls.emplace_back(call, std::move(arguments));
+    });
     engine::AdBridge& ads = engine_.platform().ads();
     ads.startBannerCycle(15, 7, -1);
     ads.showInterstitial();
     ads.reportOfferWallScore(40);
 
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0].request, engine::AdRequest::BannerCycle);
-    EXPECT_EQ(calls[0].intervalSeconds, 15);
-    EXPECT_EQ(calls[0].networkSetting, 7);
-    EXPECT_EQ(calls[0].repetitions, -1);
-    EXPECT_EQ(calls[1].request, engine::AdRequest::Interstitial);
-    EXPECT_EQ(calls[2].request, engine::AdRequest::OfferWallScore);
-    EXPECT_EQ(calls[2].score, 40);
+    const std::vector<std::pair<std::string, engine::Json>> expected = {
+        {"startBannerCycle", {{"intervalSeconds", 15}, {"networkSetting", 7}, {"repetitions", -1}}},
+        {"showInterstitial", engine::Json::object()},
+        {"reportOfferWallScore", {{"score", 40}}},
+    };
+    EXPECT_EQ(calls, expected);
     EXPECT_EQ(debugLines_.lines().size(), 3u);
 }
 
-TEST_F(PlatformTest, TheDefaultServicesShowNothingAndOnlyLog) {
-    engine_.platform().showMessageBox("hello", "title");
+// A bridge of the shell's own replaces the silent one, whose observer then hears nothing.
+TEST_F(PlatformTest, AnInstalledBridgeTakesTheRequests) {
+    struct CountingBridge : engine::AdBridge {
+        int* banners;
+        explicit CountingBridge(int* count) : banners(count) {}
+        void startBannerCycle(int, int, int) override { ++*banners; }
+        void showInterstitial() override {}
+        void reportOfferWallScore(int) override {}
+    };
+    int silentCalls = 0;
+    int banners = 0;
+    engine_.platform().setAdObserver([&](const std::string&, engine::Json) { ++silentCalls; });
+    engine_.platform().setAdBridge(std::make_unique<CountingBridge>(&banners));
+    engine_.platform().setAdObserver([&](const std::string&, engine::Json) { ++silentCalls; });
     engine_.platform().ads().startBannerCycle(15, 7, -1);
-    EXPECT_EQ(debugLines_.lines().size(), 2u);
+    EXPECT_EQ(banners, 1);
+    EXPECT_EQ(silentCalls, 0);
 }
 
 }  // namespace

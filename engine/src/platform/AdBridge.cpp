@@ -7,22 +7,24 @@ namespace engine {
 void SilentAdBridge::startBannerCycle(int intervalSeconds, int networkSetting, int repetitions) {
     logDebug("ads: banner cycle every %d s (%d), %d times", intervalSeconds, networkSetting,
              repetitions);
-    record({AdRequest::BannerCycle, intervalSeconds, networkSetting, repetitions, 0});
+    record("startBannerCycle", {{"intervalSeconds", intervalSeconds},
+                                {"networkSetting", networkSetting},
+                                {"repetitions", repetitions}});
 }
 
 void SilentAdBridge::showInterstitial() {
     logDebug("ads: interstitial");
-    record({AdRequest::Interstitial, 0, 0, 0, 0});
+    record("showInterstitial", Json::object());
 }
 
 void SilentAdBridge::reportOfferWallScore(int score) {
     logDebug("ads: offer wall reports %d points", score);
-    record({AdRequest::OfferWallScore, 0, 0, 0, score});
+    record("reportOfferWallScore", {{"score", score}});
 }
 
-void SilentAdBridge::record(const AdCall& call) const {
+void SilentAdBridge::record(const std::string& call, Json arguments) const {
     if (observer_)
-        observer_(call);
+        observer_(call, std::move(arguments));
 }
 
 }  // namespace engine

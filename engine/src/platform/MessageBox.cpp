@@ -22,8 +22,6 @@ class WindowMessageBox : public MessageBox {
 
 void HeadlessMessageBox::show(const std::string& message, const std::string& title) {
     logDebug("messagebox: \"%s\" titled \"%s\"", message.c_str(), title.c_str());
-    if (observer_)
-        observer_(message, title);
 }
 
 std::unique_ptr<MessageBox> makeWindowMessageBox() {

@@ -3,29 +3,18 @@
 #pragma once
 
 #include <functional>
+#include <string>
+
+#include "engine/core/Json.h"
 
 namespace engine {
-
-/// What was asked of the bridge.
-enum class AdRequest { BannerCycle, Interstitial, OfferWallScore };
-
-/// One request with its numbers (those a request does not use are 0).
-struct AdCall {
-    AdRequest request;
-    /// BannerCycle: seconds between two banners of the bridge's own timer.
-    int intervalSeconds;
-    /// BannerCycle: the second number, handed to the advertising network unchanged.
-    int networkSetting;
-    /// BannerCycle: how many banners to show; -1 means no limit.
-    int repetitions;
-    /// OfferWallScore: the points the offer wall reported.
-    int score;
-};
 
 class AdBridge {
   public:
     virtual ~AdBridge() = default;
-    /// Starts (or restarts) the banner cycle.
+    /// Starts (or restarts) the banner cycle: a banner every `intervalSeconds` of the bridge's
+    /// own timer, `networkSetting` handed to the advertising network unchanged, `repetitions`
+    /// banners in all (-1: no limit).
     virtual void startBannerCycle(int intervalSeconds, int networkSetting, int repetitions) = 0;
     /// Shows the next full-screen advertisement.
     virtual void showInterstitial() = 0;
@@ -37,16 +26,17 @@ class AdBridge {
 /// log of every request.
 class SilentAdBridge : public AdBridge {
   public:
-    using Observer = std::function<void(const AdCall&)>;
+    /// Told the request's name ("startBannerCycle") and its numbers by name.
+    using Observer = std::function<void(const std::string& call, Json arguments)>;
 
-    /// Tells `observer` (may be empty) of every request.
-    explicit SilentAdBridge(Observer observer = {}) : observer_(std::move(observer)) {}
     void startBannerCycle(int intervalSeconds, int networkSetting, int repetitions) override;
     void showInterstitial() override;
     void reportOfferWallScore(int score) override;
+    /// Installs the observer told of every request (may be empty).
+    void setObserver(Observer observer) { observer_ = std::move(observer); }
 
   private:
-    void record(const AdCall& call) const;
+    void record(const std::string& call, Json arguments) const;
     Observer observer_;
 };
 

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-/// The engine's language list; the codes are fixed (1 is Chinese).
-enum class Language : int {
+/// The engine's language list; the codes are fixed (1 is Chinese) and compare as integers.
+enum Language : int {
     English = 0,
     Chinese = 1,
     French = 2,

@@ -1,10 +1,8 @@
 // The platform's one-button alert with a text and a title.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace engine {
 
@@ -16,17 +14,11 @@ class MessageBox {
     virtual void show(const std::string& message, const std::string& title) = 0;
 };
 
-/// The alert of runs without a window: shows nothing, tells its observer and the debug log.
+/// The alert of runs without a window: shows nothing and writes the alert to the debug log
+/// (the platform's observer records it for the event log).
 class HeadlessMessageBox : public MessageBox {
   public:
-    using Observer = std::function<void(std::string_view message, std::string_view title)>;
-
-    /// Tells `observer` (may be empty) of every alert.
-    explicit HeadlessMessageBox(Observer observer = {}) : observer_(std::move(observer)) {}
     void show(const std::string& message, const std::string& title) override;
-
-  private:
-    Observer observer_;
 };
 
 /// The desktop alert, a system dialog over the game's window (SDL's simple message box).
