@@ -12,6 +12,7 @@ class ActionManager;
 class AudioEngine;
 class Director;
 class FileUtils;
+class FontCache;
 class KeyValueStore;
 class Platform;
 class Scheduler;
@@ -39,6 +40,7 @@ class Engine {
     BackKeyDispatcher& backKey() { return *backKey_; }
     TextureCache& textures() { return *textures_; }
     SpriteFrameCache& spriteFrames() { return *spriteFrames_; }
+    FontCache& fonts() { return *fonts_; }
     Director& director() { return *director_; }
     /// The persistent key-value store (the player's progress).
     KeyValueStore& store() { return *store_; }
@@ -59,6 +61,7 @@ class Engine {
     std::unique_ptr<BackKeyDispatcher> backKey_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SpriteFrameCache> spriteFrames_;
+    std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<Director> director_;
 };
 
