@@ -36,6 +36,8 @@ class Platform {
     void showMessageBox(const std::string& message, const std::string& title);
     /// Replaces the message box (the window shell installs the window's one).
     void setMessageBox(std::unique_ptr<MessageBox> box);
+    /// Shows alerts as system dialogs over the game's window (the window shell's choice).
+    void useWindowMessageBox() { setMessageBox(makeWindowMessageBox()); }
     /// Installs the observer of alerts (may be empty).
     void setMessageBoxObserver(MessageBoxObserver observer) {
         messageBoxObserver_ = std::move(observer);
