@@ -50,9 +50,6 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
             slot.action->stop();
         }
     }
-    if (!updating_) {
-        sweep();
-    }
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -68,12 +65,19 @@ void ActionManager::removeAction(Action* action) {
             Ref<Action> keep = std::move(slot.action);
             slot.action = nullptr;
             needsSweep_ = true;
+            forgetIfIdle(*entry);
             keep->stop();
             break;
         }
     }
-    if (!updating_) {
-        sweep();
+}
+
+void ActionManager::forgetIfIdle(Entry& entry) {
+    const bool idle = std::none_of(entry.actions.begin(), entry.actions.end(),
+                                   [](const Slot& slot) { return slot.action; });
+    if (idle && entry.target) {
+        index_.erase(entry.target);
+        entry.target = nullptr;
     }
 }
 
@@ -167,14 +171,11 @@ void ActionManager::stepEntry(Entry& entry, float dt, bool freshOnly) {
 void ActionManager::sweep() {
     needsSweep_ = false;
     for (auto& entry : entries_) {
+        forgetIfIdle(*entry);
         auto& slots = entry->actions;
         slots.erase(std::remove_if(slots.begin(), slots.end(),
                                    [](const Slot& slot) { return !slot.action; }),
                     slots.end());
-        if (slots.empty() && entry->target) {
-            index_.erase(entry->target);
-            entry->target = nullptr;
-        }
     }
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                   [](const auto& entry) { return !entry->target; }),

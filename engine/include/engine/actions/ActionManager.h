@@ -2,9 +2,10 @@
 //
 // Callbacks may start, stop or remove actions and nodes while the manager runs: the node and
 // the action being stepped are held for the length of the step, and entries removed meanwhile
-// are swept after the frame. An action started by a callback during the frame gets its first
-// step (its time 0) in that same frame, whichever node it runs on, so that a chain of actions
-// and callbacks lasts exactly the sum of its durations.
+// are swept after the next frame (one sweep for any number of removals, so that tearing down
+// a scene of many acting nodes stays linear). An action started by a callback during the frame gets
+// its first step (its time 0) in that same frame, whichever node it runs on, so that a chain of
+// actions and callbacks lasts exactly the sum of its durations.
 #pragma once
 
 #include <memory>
@@ -56,6 +57,8 @@ class ActionManager {
     Entry* find(Node* target) const;
     /// Steps the entry's actions (only the fresh ones when `freshOnly`).
     void stepEntry(Entry& entry, float dt, bool freshOnly);
+    /// Drops the entry from the index once none of its actions is left.
+    void forgetIfIdle(Entry& entry);
     void sweep();
 
     std::vector<std::unique_ptr<Entry>> entries_;
