@@ -238,7 +238,6 @@ ScriptRunner::Outcome ScriptRunner::execute(const Command& command) {
             return Outcome::Ok;
         }
         case Op::Back:
-            log_.record("key", {{"key", "back"}});
             engine::Engine::get().backKey().dispatchBackKey();
             services_.stepFrame();
             return Outcome::Ok;

@@ -11,6 +11,7 @@ namespace engine {
 class ActionManager;
 class Director;
 class FileUtils;
+class FontCache;
 class Scheduler;
 class SpriteFrameCache;
 class TextureCache;
@@ -36,6 +37,7 @@ class Engine {
     BackKeyDispatcher& backKey() { return *backKey_; }
     TextureCache& textures() { return *textures_; }
     SpriteFrameCache& spriteFrames() { return *spriteFrames_; }
+    FontCache& fonts() { return *fonts_; }
     Director& director() { return *director_; }
 
   private:
@@ -47,6 +49,7 @@ class Engine {
     std::unique_ptr<BackKeyDispatcher> backKey_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SpriteFrameCache> spriteFrames_;
+    std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<Director> director_;
 };
 

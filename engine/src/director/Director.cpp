@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/director/Scheduler.h"
+#include "engine/director/GLView.h"
 #include "engine/director/Transition.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -127,6 +128,16 @@ void Director::setNextScene() {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
     }
+    if (sceneObserver_) {
+        // A transition reports the scene it brings in, once, when it starts.
+        auto* transition = dynamic_cast<TransitionScene*>(running_.get());
+        if (!enteredByTransition) sceneObserver_(transition ? *transition->getInScene() : *running_);
+    }
+}
+
+void Director::setOpenGLView(GLView* view) {
+    view_ = view;
+    if (view_) setFrameSize(view_->frameSize());
 }
 
 void Director::setFrameSize(Size pixels) {

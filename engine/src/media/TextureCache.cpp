@@ -3,10 +3,12 @@
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/media/Font.h"
+#include "media/ImageDecoder.h"
 
 namespace engine {
 
-TextureCache::TextureCache() = default;
+TextureCache::TextureCache() : decoder_(decodeImage) {}
 TextureCache::~TextureCache() = default;
 
 Ref<Texture2D> makePlaceholderTexture(const std::string& path) {
@@ -53,6 +55,9 @@ void TextureCache::addTexture(const std::string& key, Ref<Texture2D> texture) {
 }
 
 void TextureCache::removeUnusedTextures() {
+    // Bitmap fonts that no label shows hold their pages: let them go first.
+    if (Engine::exists())
+        Engine::get().fonts().removeUnusedFonts();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->referenceCount() == 1) {
             it = textures_.erase(it);

@@ -8,6 +8,7 @@
 // finger is being dispatched; the change applies from the next finger event.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -48,6 +49,9 @@ class TouchDispatcher {
 
     /// Delivers one finger event.
     void dispatch(TouchPhase phase, const Touch& touch);
+    /// Told of every finger event before it is delivered (the event log).
+    using Observer = std::function<void(TouchPhase phase, const Touch& touch)>;
+    void setObserver(Observer observer) { observer_ = std::move(observer); }
 
     /// Turns dispatching off (for example while a scene transition runs).
     void setDispatchEvents(bool enabled) { enabled_ = enabled; }
@@ -69,6 +73,7 @@ class TouchDispatcher {
     std::uint64_t nextOrder_ = 0;
     int dispatchDepth_ = 0;
     bool enabled_ = true;
+    Observer observer_;
 };
 
 class BackKeyDelegate {
@@ -85,8 +90,11 @@ class BackKeyDispatcher {
     void removeDelegate(BackKeyDelegate* delegate);
     bool hasDelegate(BackKeyDelegate* delegate) const;
     void dispatchBackKey();
+    /// Told of every back key before it is delivered (the event log).
+    void setObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
   private:
+    std::function<void()> observer_;
     std::vector<BackKeyDelegate*> delegates_;  // null once removed during a dispatch
     int dispatchDepth_ = 0;
 };

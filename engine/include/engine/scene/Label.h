@@ -42,6 +42,8 @@ class LabelBMFont : public Label {
     std::string_view typeName() const override { return "LabelBMFont"; }
     const std::string& getFontFile() const { return fontFile_; }
     void setFontFile(const std::string& fntPath);
+    /// Number of character quads laid out for the current text.
+    size_t glyphCount() const;
     void draw(Renderer& renderer, const AffineTransform& world, Color4B color) override;
 
   protected:
@@ -70,6 +72,8 @@ class LabelTTF : public Label {
     float getFontSize() const { return fontSize_; }
     Size getDimensions() const { return box_; }
     TextAlignment getAlignment() const { return alignment_; }
+    /// The texture the text was rendered into (null when no font could be found).
+    const Texture2D* renderedTexture() const { return rendered_.get(); }
     void draw(Renderer& renderer, const AffineTransform& world, Color4B color) override;
 
   protected:
@@ -81,6 +85,7 @@ class LabelTTF : public Label {
     Size box_;
     TextAlignment alignment_ = TextAlignment::Center;
     Ref<Texture2D> rendered_;
+    std::string renderedText_;
 };
 
 }  // namespace engine

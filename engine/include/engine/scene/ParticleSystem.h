@@ -59,7 +59,10 @@ class ParticleSystem : public Node {
         Color4F color, colorDelta;
         float timeLeft;
     };
-    void emit();
+    /// Adds one particle at the emitter's world position (when its life is above zero).
+    void emit(Vec2 emitter);
+    /// The next draw of the emitter's generator, evenly spread over [-1, 1].
+    float randomMinus1To1();
 
     ParticleConfig config_;
     Ref<Texture2D> texture_;
