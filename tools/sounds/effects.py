@@ -400,7 +400,7 @@ def arrow_swing(work, rng):
 def applause_big(work, rng):
     crowd = applause(work, rng, 1.4, 18, 5.5)
     whistle = slide(work, 0.35, 1800, 2400, "sine")
-    return work.mix([(crowd, 1.0), (whistle, 0.2, 0.3)])
+    return work.mix([(crowd, 1.0), (whistle, 0.07, 0.3)])
 
 
 # Round 8: plate ----------------------------------------------------------------------------------
