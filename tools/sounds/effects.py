@@ -254,11 +254,11 @@ def match(work, rng):
 
 
 def lightning(work, rng):
-    crack = work.mix([(tick(work, 2500, 0.08, 0.5, q=0.5), 1.0),
-                      (crackles(work, rng, 0.2, 80), 0.8)])
-    rumble = work.noise(1.3, 3.3, "brownnoise", "lowpass 180 gain 8 tremolo 3 60 "
-                                                "fade l 0.05 1.3 1.1")
-    return sequence(work, [(0.0, crack, 1.0), (0.06, rumble, 0.9)], 1.4)
+    crack = work.mix([(work.noise(0.25, 0.5, spec="highpass 400 gain 4 fade l 0 0.25 0.24"), 1.0),
+                      (crackles(work, rng, 0.25, 80), 0.8)])
+    rumble = work.noise(1.25, 3.3, "brownnoise", "lowpass 300 gain 10 tremolo 4 60 "
+                                                 "fade h 0.08 1.25 0.9")
+    return sequence(work, [(0.0, crack, 1.0), (0.1, rumble, 1.0)], 1.38)
 
 
 # Round 2: shooting range -------------------------------------------------------------------------
@@ -369,10 +369,12 @@ def crash(work, rng):
 # Round 7: hold, fly and drag -----------------------------------------------------------------------
 
 def boing(work, pitch, length=0.45):
-    """A cartoon spring: a twangy tone bending up and wobbling."""
-    return work.gen(f"synth {length} triangle {pitch}:{pitch * 2.2:.0f} gain -6 "
-                    f"bend 0.1,-300,0.08 0.02,300,0.08 0.02,-200,0.08 tremolo 12 40 "
-                    f"fade l 0.002 {length} {length * 0.9:.3f}")
+    """A cartoon spring: a twangy tone rising and wobbling up and down as it rings out."""
+    steps = int((length - 0.05) / 0.045)
+    wobble = " ".join(f"{0.05 if i == 0 else 0},{250 if i % 2 == 0 else -250},0.045"
+                      for i in range(steps))
+    return work.gen(f"synth {length} triangle {pitch}:{pitch * 1.6:.0f} gain -6 "
+                    f"bend {wobble} fade t 0.002 {length} {length * 0.85:.3f}")
 
 
 def spring_jump(work, rng):

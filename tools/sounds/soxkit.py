@@ -5,6 +5,8 @@ Everything is rendered at 44.1 kHz mono 32-bit float; noise comes from sox's fix
 other randomness from a seeded Python generator, so every run writes the same files.
 """
 
+import array
+import math
 import os
 import re
 import subprocess
@@ -118,6 +120,24 @@ class Workspace:
                         f"fade {env} {attack} {seconds:.4f} {decay:.4f} {spec}")
 
 
+def loudest_window_db(path, window=0.05, hop=0.01):
+    """RMS in dBFS of the loudest `window` seconds of a file (sox's own windowed figure is
+    unreliable for short files)."""
+    rate = 22050
+    raw = subprocess.run(["sox", path, "-t", "f32", "-c", "1", "-r", str(rate), "-"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+    pcm = array.array("f")
+    pcm.frombytes(raw[: len(raw) // 4 * 4])
+    sums = [0.0]
+    for value in pcm:
+        sums.append(sums[-1] + value * value)
+    size, step = int(window * rate), int(hop * rate)
+    if len(pcm) < size:
+        size = max(1, len(pcm))
+    loudest = max((sums[i + size] - sums[i]) / size for i in range(0, len(pcm) - size + 1, step))
+    return 10 * math.log10(loudest) if loudest > 0 else -120.0
+
+
 def measure(path):
     """Returns (seconds, peak dBFS, RMS dBFS, loudest 50 ms RMS dBFS, DC offset) of a file."""
     err = run(["sox", path, "-n", "stats"])
@@ -133,7 +153,7 @@ def measure(path):
         except (KeyError, ValueError):
             return -120.0
 
-    return (float(values["Length s"]), db("Pk lev dB"), db("RMS lev dB"), db("RMS Pk dB"),
+    return (float(values["Length s"]), db("Pk lev dB"), db("RMS lev dB"), loudest_window_db(path),
             float(values.get("DC offset", 0.0)))
 
 
