@@ -79,8 +79,13 @@ def write_doc(rows):
              "\"round7\". The output is the same on every run.", "",
              f"All files are mono MP3 at {RATE_OUT} Hz ({EFFECT_KBPS} kbit/s for effects, "
              f"{MUSIC_KBPS} kbit/s for music). Music loops are brought to {MUSIC_RMS_DB:.0f} dBFS "
-             f"RMS; effects so that their loudest 50 ms sit at {EFFECT_WINDOW_DB:.0f} dBFS, about "
-             "where the music's loudest moments are; no file peaks above -1 dBFS.", "",
+             f"RMS; effects so that their loudest 50 ms sit at {EFFECT_WINDOW_DB:.0f} dBFS or "
+             "lower, just under the music's loudest moments; no file peaks above -1 dBFS.", "",
+             "Music loops are built on a beat grid, every note ending inside its own steps, and "
+             "their reverb is rendered over two passes so the loop's start already carries the "
+             "tail of its end: the last sample runs into the first. Players that honour the "
+             "encoder delay and padding in the LAME header loop them without a gap. Lengths "
+             "below are as decoded, padding included.", "",
              "| File | What it is | Kind | Length (s) | RMS (dBFS) |",
              "|---|---|---|---|---|"]
     for path, about, kind, seconds, rms in rows:
