@@ -11,6 +11,7 @@ namespace engine {
 class ActionManager;
 class Director;
 class FileUtils;
+class FontCache;
 class Scheduler;
 class SpriteFrameCache;
 class TextureCache;
@@ -18,7 +19,7 @@ class TouchDispatcher;
 class BackKeyDispatcher;
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -36,9 +37,10 @@ public:
     BackKeyDispatcher& backKey() { return *backKey_; }
     TextureCache& textures() { return *textures_; }
     SpriteFrameCache& spriteFrames() { return *spriteFrames_; }
+    FontCache& fonts() { return *fonts_; }
     Director& director() { return *director_; }
 
-private:
+  private:
     // Declared in construction order; destroyed in reverse, so scenes go before the caches.
     std::unique_ptr<FileUtils> files_;
     std::unique_ptr<Scheduler> scheduler_;
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<BackKeyDispatcher> backKey_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SpriteFrameCache> spriteFrames_;
+    std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<Director> director_;
 };
 

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-void Action::startWithTarget(Node* target) { target_ = target; }
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+}
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 Ref<FiniteTimeAction> FiniteTimeAction::cloneFinite() const {
     return refCast<FiniteTimeAction>(clone());
@@ -28,13 +32,17 @@ void ActionInterval::step(float dt) {
     if (isDone()) {
         update(1);
     } else {
-        update(static_cast<float>(std::clamp(elapsed_ / std::max<double>(duration_, 1e-9), 0.0,
-                                              1.0)));
+        update(
+            static_cast<float>(std::clamp(elapsed_ / std::max<double>(duration_, 1e-9), 0.0, 1.0)));
     }
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + kTimeTolerance >= duration_; }
+bool ActionInterval::isDone() const {
+    return elapsed_ + kTimeTolerance >= duration_;
+}
 
-void ActionInstant::step(float) { update(1); }
+void ActionInstant::step(float) {
+    update(1);
+}
 
 }  // namespace engine

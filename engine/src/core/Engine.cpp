@@ -7,6 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/media/Font.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TextureCache.h"
 
@@ -22,7 +23,8 @@ Engine::Engine()
       touches_(std::make_unique<TouchDispatcher>()),
       backKey_(std::make_unique<BackKeyDispatcher>()),
       textures_(std::make_unique<TextureCache>()),
-      spriteFrames_(std::make_unique<SpriteFrameCache>()) {
+      spriteFrames_(std::make_unique<SpriteFrameCache>()),
+      fonts_(std::make_unique<FontCache>()) {
     assert(!current && "only one Engine may exist at a time");
     current = this;
     director_ = std::make_unique<Director>();
@@ -32,6 +34,7 @@ Engine::~Engine() {
     // Scenes and their nodes deregister from the services as they die, so they go first.
     director_.reset();
     spriteFrames_.reset();
+    fonts_.reset();
     textures_.reset();
     current = nullptr;
 }
@@ -41,6 +44,8 @@ Engine& Engine::get() {
     return *current;
 }
 
-bool Engine::exists() { return current != nullptr; }
+bool Engine::exists() {
+    return current != nullptr;
+}
 
 }  // namespace engine

@@ -12,14 +12,18 @@ void FileUtils::setSearchPaths(std::vector<std::string> folders) {
     searchPaths_ = std::move(folders);
 }
 
-void FileUtils::addSearchPath(std::string folder) { searchPaths_.push_back(std::move(folder)); }
+void FileUtils::addSearchPath(std::string folder) {
+    searchPaths_.push_back(std::move(folder));
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
-    if (name.empty() || fs::path(name).is_absolute()) return name;
+    if (name.empty() || fs::path(name).is_absolute())
+        return name;
     std::error_code error;
     for (const std::string& folder : searchPaths_) {
         fs::path candidate = fs::path(folder) / name;
-        if (fs::is_regular_file(candidate, error)) return candidate.string();
+        if (fs::is_regular_file(candidate, error))
+            return candidate.string();
     }
     return name;
 }
@@ -31,28 +35,33 @@ bool FileUtils::isFileExist(const std::string& name) const {
 
 std::optional<std::string> FileUtils::readText(const std::string& name) const {
     std::ifstream in(fullPathForFilename(name), std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
+    if (in.bad())
+        return std::nullopt;
     return text.str();
 }
 
 std::optional<std::vector<std::uint8_t>> FileUtils::readBinary(const std::string& name) const {
     auto text = readText(name);
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
 std::string FileUtils::writablePath() const {
-    if (writablePath_.empty()) writablePath_ = defaultUserDataFolder("twenty-tricks");
+    if (writablePath_.empty())
+        writablePath_ = defaultUserDataFolder("twenty-tricks");
     std::error_code error;
     fs::create_directories(writablePath_, error);
     return writablePath_;
 }
 
 void FileUtils::setWritablePath(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') folder += '/';
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
     writablePath_ = std::move(folder);
 }
 

@@ -20,7 +20,8 @@ std::string format(const char* fmt, va_list args) {
     va_copy(copy, args);
     const int length = std::vsnprintf(nullptr, 0, fmt, copy);
     va_end(copy);
-    if (length <= 0) return {};
+    if (length <= 0)
+        return {};
     std::vector<char> buffer(static_cast<size_t>(length) + 1);
     std::vsnprintf(buffer.data(), buffer.size(), fmt, args);
     return std::string(buffer.data(), static_cast<size_t>(length));
@@ -29,10 +30,14 @@ std::string format(const char* fmt, va_list args) {
 
 const char* logTag(LogPriority priority) {
     switch (priority) {
-        case LogPriority::Debug: return "D";
-        case LogPriority::Info: return "I";
-        case LogPriority::Warning: return "W";
-        case LogPriority::Error: return "E";
+        case LogPriority::Debug:
+            return "D";
+        case LogPriority::Info:
+            return "I";
+        case LogPriority::Warning:
+            return "W";
+        case LogPriority::Error:
+            return "E";
     }
     return "?";
 }
@@ -42,7 +47,8 @@ void log(LogPriority priority, std::string_view line) {
         std::fprintf(stderr, "%s/twenty: %.*s\n", logTag(priority), static_cast<int>(line.size()),
                      line.data());
     }
-    if (sink()) sink()(priority, line);
+    if (sink())
+        sink()(priority, line);
 }
 
 void logDebug(const char* fmt, ...) {
@@ -59,7 +65,11 @@ void logError(const char* fmt, ...) {
     va_end(args);
 }
 
-LogSink setLogSink(LogSink newSink) { return std::exchange(sink(), std::move(newSink)); }
-void setLogToStderr(bool enabled) { toStderr() = enabled; }
+LogSink setLogSink(LogSink newSink) {
+    return std::exchange(sink(), std::move(newSink));
+}
+void setLogToStderr(bool enabled) {
+    toStderr() = enabled;
+}
 
 }  // namespace engine

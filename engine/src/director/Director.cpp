@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/director/Scheduler.h"
+#include "engine/director/GLView.h"
 #include "engine/director/Transition.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -36,14 +37,16 @@ void Director::runWithScene(Ref<Scene> scene) {
 }
 
 void Director::pushScene(Ref<Scene> scene) {
-    if (!scene) return;
+    if (!scene)
+        return;
     sendCleanupToScene_ = false;
     stack_.push_back(scene);
     next_ = std::move(scene);
 }
 
 void Director::replaceScene(Ref<Scene> scene) {
-    if (!scene) return;
+    if (!scene)
+        return;
     if (stack_.empty()) {
         runWithScene(std::move(scene));
         return;
@@ -54,7 +57,8 @@ void Director::replaceScene(Ref<Scene> scene) {
 }
 
 void Director::popScene() {
-    if (stack_.empty()) return;
+    if (stack_.empty())
+        return;
     stack_.pop_back();
     if (stack_.empty()) {
         end();
@@ -64,10 +68,13 @@ void Director::popScene() {
     next_ = stack_.back();
 }
 
-void Director::end() { purgeRequested_ = true; }
+void Director::end() {
+    purgeRequested_ = true;
+}
 
 void Director::drawFrame(float dt, Renderer* renderer) {
-    if (ended_) return;
+    if (ended_)
+        return;
     if (animating_) {
         Engine::get().actions().update(dt);
         Engine::get().scheduler().update(dt);
@@ -87,8 +94,10 @@ void Director::drawFrame(float dt, Renderer* renderer) {
         stack_.clear();
         return;
     }
-    if (next_) setNextScene();
-    if (renderer && running_) running_->visit(*renderer, AffineTransform::identity(), {});
+    if (next_)
+        setNextScene();
+    if (renderer && running_)
+        running_->visit(*renderer, AffineTransform::identity(), {});
 }
 
 void Director::setNextScene() {
@@ -102,17 +111,33 @@ void Director::setNextScene() {
             // The transition carries the old scene out; it runs its exit when it finishes.
             nextTransition->setOutScene(leaving, sendCleanupToScene_);
         } else {
-            if (!runningTransition) leaving->onExitTransitionDidStart();
+            if (!runningTransition)
+                leaving->onExitTransitionDidStart();
             leaving->onExit();
-            if (sendCleanupToScene_) leaving->cleanup();
+            if (sendCleanupToScene_)
+                leaving->cleanup();
         }
     }
+    // The scene left behind dies before the next one enters (unless a transition carries it).
+    const bool enteredByTransition =
+        runningTransition && entering.get() == runningTransition->getInScene();
+    leaving = nullptr;
     running_ = std::move(entering);
     // The scene a transition brought in has already entered the stage.
-    if (!runningTransition || running_.get() != runningTransition->getInScene()) {
+    if (!enteredByTransition) {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
     }
+    if (sceneObserver_) {
+        // A transition reports the scene it brings in, once, when it starts.
+        auto* transition = dynamic_cast<TransitionScene*>(running_.get());
+        if (!enteredByTransition) sceneObserver_(transition ? *transition->getInScene() : *running_);
+    }
+}
+
+void Director::setOpenGLView(GLView* view) {
+    view_ = view;
+    if (view_) setFrameSize(view_->frameSize());
 }
 
 void Director::setFrameSize(Size pixels) {
@@ -126,7 +151,8 @@ void Director::setDesignResolutionSize(Size design, ResolutionPolicy) {
 }
 
 void Director::updateViewport() {
-    if (design_.width <= 0 || design_.height <= 0) return;
+    if (design_.width <= 0 || design_.height <= 0)
+        return;
     const float scale =
         std::min(frameSize_.width / design_.width, frameSize_.height / design_.height);
     const float w = design_.width * scale, h = design_.height * scale;
@@ -135,7 +161,8 @@ void Director::updateViewport() {
 
 Vec2 Director::convertToGL(Vec2 windowPoint) const {
     const float scale = viewport_.size.width / design_.width;
-    if (scale <= 0) return windowPoint;
+    if (scale <= 0)
+        return windowPoint;
     return {(windowPoint.x - viewport_.origin.x) / scale,
             (frameSize_.height - windowPoint.y - viewport_.origin.y) / scale};
 }

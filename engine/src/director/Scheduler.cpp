@@ -46,7 +46,8 @@ Scheduler::Target* Scheduler::find(Object* target) const {
 }
 
 Scheduler::Target& Scheduler::findOrAdd(Object* target, bool paused) {
-    if (Target* existing = find(target)) return *existing;
+    if (Target* existing = find(target))
+        return *existing;
     auto entry = std::make_unique<Target>();
     entry->object = target;
     entry->paused = paused;
@@ -56,8 +57,8 @@ Scheduler::Target& Scheduler::findOrAdd(Object* target, bool paused) {
     return *raw;
 }
 
-void Scheduler::schedule(Object* target, const std::string& key, Callback callback,
-                         float interval, unsigned repeat, float delay, bool paused) {
+void Scheduler::schedule(Object* target, const std::string& key, Callback callback, float interval,
+                         unsigned repeat, float delay, bool paused) {
     Target& entry = findOrAdd(target, paused);
     for (auto& timer : entry.timers) {
         if (!timer->removed && timer->key == key) {
@@ -77,26 +78,30 @@ void Scheduler::schedule(Object* target, const std::string& key, Callback callba
 
 void Scheduler::unschedule(Object* target, const std::string& key) {
     Target* entry = find(target);
-    if (!entry) return;
+    if (!entry)
+        return;
     for (auto& timer : entry->timers) {
         if (!timer->removed && timer->key == key) {
             timer->removed = true;
             needsSweep_ = true;
         }
     }
-    if (!updating_) sweep();
+    if (!updating_)
+        sweep();
 }
 
 bool Scheduler::isScheduled(Object* target, const std::string& key) const {
     const Target* entry = find(target);
-    if (!entry) return false;
+    if (!entry)
+        return false;
     return std::any_of(entry->timers.begin(), entry->timers.end(),
                        [&](const auto& t) { return !t->removed && t->key == key; });
 }
 
 void Scheduler::scheduleUpdate(Object* target, Callback callback, int priority, bool paused) {
     for (Update& update : updates_) {
-        if (update.object == target && !update.removed) return;
+        if (update.object == target && !update.removed)
+            return;
     }
     Update update{target, std::move(callback), priority, paused, false};
     // Stable by priority: after every update of the same or a lower priority.
@@ -113,16 +118,19 @@ void Scheduler::scheduleUpdate(Object* target, Callback callback, int priority, 
 
 void Scheduler::unscheduleUpdate(Object* target) {
     for (Update& update : updates_) {
-        if (update.object == target) update.removed = true;
+        if (update.object == target)
+            update.removed = true;
     }
     needsSweep_ = true;
-    if (!updating_) sweep();
+    if (!updating_)
+        sweep();
 }
 
 void Scheduler::unscheduleAll(Object* target) {
     if (Target* entry = find(target)) {
         entry->removed = true;
-        for (auto& timer : entry->timers) timer->removed = true;
+        for (auto& timer : entry->timers)
+            timer->removed = true;
         index_.erase(target);
         needsSweep_ = true;
     }
@@ -132,20 +140,25 @@ void Scheduler::unscheduleAll(Object* target) {
             needsSweep_ = true;
         }
     }
-    if (!updating_) sweep();
+    if (!updating_)
+        sweep();
 }
 
 void Scheduler::pauseTarget(Object* target) {
-    if (Target* entry = find(target)) entry->paused = true;
+    if (Target* entry = find(target))
+        entry->paused = true;
     for (Update& update : updates_) {
-        if (update.object == target) update.paused = true;
+        if (update.object == target)
+            update.paused = true;
     }
 }
 
 void Scheduler::resumeTarget(Object* target) {
-    if (Target* entry = find(target)) entry->paused = false;
+    if (Target* entry = find(target))
+        entry->paused = false;
     for (Update& update : updates_) {
-        if (update.object == target) update.paused = false;
+        if (update.object == target)
+            update.paused = false;
     }
 }
 
@@ -159,7 +172,8 @@ void Scheduler::update(float dt) {
     // Per-frame updates, by priority.
     const size_t updateCount = updates_.size();
     for (size_t i = 0; i < updateCount; ++i) {
-        if (updates_[i].removed || updates_[i].paused) continue;
+        if (updates_[i].removed || updates_[i].paused)
+            continue;
         Ref<Object> keepAlive(updates_[i].object);
         Callback callback = updates_[i].callback;  // the entry may move while it runs
         callback(dt);
@@ -168,22 +182,26 @@ void Scheduler::update(float dt) {
     const size_t targetCount = targets_.size();
     for (size_t t = 0; t < targetCount; ++t) {
         Target* target = targets_[t].get();
-        if (target->removed || target->paused) continue;
+        if (target->removed || target->paused)
+            continue;
         Ref<Object> keepAlive(target->object);
         const size_t timerCount = target->timers.size();
         for (size_t i = 0; i < timerCount && !target->removed && !target->paused; ++i) {
             Timer* timer = target->timers[i].get();
-            if (timer->removed) continue;
+            if (timer->removed)
+                continue;
             if (timer->elapsed < 0) {
                 timer->elapsed = 0;
                 continue;
             }
             timer->elapsed += dt;
             const double due = timer->useDelay ? timer->delay : timer->interval;
-            if (timer->elapsed + kTimeTolerance < due) continue;
+            if (timer->elapsed + kTimeTolerance < due)
+                continue;
             const float reported = static_cast<float>(timer->elapsed);
             timer->elapsed -= due;
-            if (timer->elapsed < kTimeTolerance) timer->elapsed = 0;
+            if (timer->elapsed < kTimeTolerance)
+                timer->elapsed = 0;
             timer->useDelay = false;
             ++timer->timesExecuted;
             const bool last = timer->repeat != kForever && timer->timesExecuted > timer->repeat;
@@ -196,7 +214,8 @@ void Scheduler::update(float dt) {
         }
     }
     updating_ = false;
-    if (needsSweep_) sweep();
+    if (needsSweep_)
+        sweep();
 }
 
 void Scheduler::sweep() {
@@ -214,9 +233,9 @@ void Scheduler::sweep() {
     targets_.erase(std::remove_if(targets_.begin(), targets_.end(),
                                   [](const auto& target) { return target->removed; }),
                    targets_.end());
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
-                                  [](const Update& u) { return u.removed; }),
-                   updates_.end());
+    updates_.erase(
+        std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return u.removed; }),
+        updates_.end());
     std::stable_sort(updates_.begin(), updates_.end(),
                      [](const Update& a, const Update& b) { return a.priority < b.priority; });
 }

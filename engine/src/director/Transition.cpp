@@ -19,7 +19,8 @@ void TransitionScene::setOutScene(Ref<Scene> out, bool cleanupOut) {
 void TransitionScene::onEnter() {
     Scene::onEnter();
     Engine::get().touches().setDispatchEvents(false);
-    if (out_) out_->onExitTransitionDidStart();
+    if (out_)
+        out_->onExitTransitionDidStart();
     in_->onEnter();
     startMovement();
 }
@@ -37,16 +38,20 @@ void TransitionScene::onExit() {
 
 void TransitionScene::cleanup() {
     Scene::cleanup();
-    if (out_ && cleanupOut_) out_->cleanup();
+    if (out_ && cleanupOut_)
+        out_->cleanup();
 }
 
 void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentTransform,
                             Color4B parentColor) {
-    if (out_) out_->visit(renderer, parentTransform, parentColor);
+    if (out_)
+        out_->visit(renderer, parentTransform, parentColor);
     in_->visit(renderer, parentTransform, parentColor);
 }
 
-void TransitionScene::finish() { Engine::get().director().replaceScene(in_); }
+void TransitionScene::finish() {
+    Engine::get().director().replaceScene(in_);
+}
 
 Ref<TransitionSlideIn> TransitionSlideIn::create(float duration, Ref<Scene> scene, From from) {
     return Ref<TransitionSlideIn>(new TransitionSlideIn(duration, std::move(scene), from));
@@ -62,7 +67,8 @@ void TransitionSlideIn::place(float progress) {
     const float width = Engine::get().director().getWinSize().width;
     const float sign = from_ == From::Left ? -1.0f : 1.0f;
     in_->setPosition(sign * width * (1 - progress), 0);
-    if (out_) out_->setPosition(-sign * width * progress, 0);
+    if (out_)
+        out_->setPosition(-sign * width * progress, 0);
 }
 
 void TransitionSlideIn::update(float dt) {

@@ -15,7 +15,8 @@ void TouchDispatcher::insertSorted(std::unique_ptr<Handler> handler) {
 
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
                                           bool swallowsTouches) {
-    if (!delegate || hasDelegate(delegate)) return;
+    if (!delegate || hasDelegate(delegate))
+        return;
     auto handler = std::make_unique<Handler>();
     handler->delegate = delegate;
     handler->priority = priority;
@@ -30,18 +31,23 @@ void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
 
 void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
     for (auto& handler : handlers_) {
-        if (handler->delegate == delegate) handler->delegate = nullptr;
+        if (handler->delegate == delegate)
+            handler->delegate = nullptr;
     }
-    pendingAdds_.erase(std::remove_if(pendingAdds_.begin(), pendingAdds_.end(),
-                                      [delegate](const auto& h) { return h->delegate == delegate; }),
-                       pendingAdds_.end());
-    if (dispatchDepth_ == 0) applyPending();
+    pendingAdds_.erase(
+        std::remove_if(pendingAdds_.begin(), pendingAdds_.end(),
+                       [delegate](const auto& h) { return h->delegate == delegate; }),
+        pendingAdds_.end());
+    if (dispatchDepth_ == 0)
+        applyPending();
 }
 
 void TouchDispatcher::removeAllDelegates() {
-    for (auto& handler : handlers_) handler->delegate = nullptr;
+    for (auto& handler : handlers_)
+        handler->delegate = nullptr;
     pendingAdds_.clear();
-    if (dispatchDepth_ == 0) applyPending();
+    if (dispatchDepth_ == 0)
+        applyPending();
 }
 
 bool TouchDispatcher::hasDelegate(TouchDelegate* delegate) const {
@@ -62,17 +68,20 @@ void TouchDispatcher::applyPending() {
                     handlers_.end());
     std::vector<std::unique_ptr<Handler>> adds = std::move(pendingAdds_);
     pendingAdds_.clear();
-    for (auto& handler : adds) insertSorted(std::move(handler));
+    for (auto& handler : adds)
+        insertSorted(std::move(handler));
 }
 
 void TouchDispatcher::dispatch(TouchPhase phase, const Touch& touch) {
-    if (!enabled_) return;
+    if (!enabled_)
+        return;
     ++dispatchDepth_;
     // Handlers added meanwhile wait in pendingAdds_, so this walk sees a fixed list.
     const size_t count = handlers_.size();
     for (size_t i = 0; i < count; ++i) {
         Handler& handler = *handlers_[i];
-        if (!handler.delegate) continue;
+        if (!handler.delegate)
+            continue;
         Ref<Object> keepAlive(handler.delegate->touchDelegateOwner());
         bool claimedHere = false;
         if (phase == TouchPhase::Began) {
@@ -82,26 +91,38 @@ void TouchDispatcher::dispatch(TouchPhase phase, const Touch& touch) {
             }
         } else if (handler.claimed.count(touch.getId())) {
             claimedHere = true;
-            if (phase != TouchPhase::Moved) handler.claimed.erase(touch.getId());
+            if (phase != TouchPhase::Moved)
+                handler.claimed.erase(touch.getId());
             switch (phase) {
-                case TouchPhase::Moved: handler.delegate->onTouchMoved(touch); break;
-                case TouchPhase::Ended: handler.delegate->onTouchEnded(touch); break;
-                case TouchPhase::Cancelled: handler.delegate->onTouchCancelled(touch); break;
-                case TouchPhase::Began: break;
+                case TouchPhase::Moved:
+                    handler.delegate->onTouchMoved(touch);
+                    break;
+                case TouchPhase::Ended:
+                    handler.delegate->onTouchEnded(touch);
+                    break;
+                case TouchPhase::Cancelled:
+                    handler.delegate->onTouchCancelled(touch);
+                    break;
+                case TouchPhase::Began:
+                    break;
             }
         }
-        if (claimedHere && handler.swallows) break;
+        if (claimedHere && handler.swallows)
+            break;
     }
-    if (--dispatchDepth_ == 0) applyPending();
+    if (--dispatchDepth_ == 0)
+        applyPending();
 }
 
 void BackKeyDispatcher::addDelegate(BackKeyDelegate* delegate) {
-    if (delegate && !hasDelegate(delegate)) delegates_.push_back(delegate);
+    if (delegate && !hasDelegate(delegate))
+        delegates_.push_back(delegate);
 }
 
 void BackKeyDispatcher::removeDelegate(BackKeyDelegate* delegate) {
     for (auto& slot : delegates_) {
-        if (slot == delegate) slot = nullptr;
+        if (slot == delegate)
+            slot = nullptr;
     }
     if (dispatchDepth_ == 0) {
         delegates_.erase(std::remove(delegates_.begin(), delegates_.end(), nullptr),
@@ -114,11 +135,13 @@ bool BackKeyDispatcher::hasDelegate(BackKeyDelegate* delegate) const {
 }
 
 void BackKeyDispatcher::dispatchBackKey() {
+    if (observer_) observer_();
     ++dispatchDepth_;
     const size_t count = delegates_.size();
     for (size_t i = 0; i < count; ++i) {
         BackKeyDelegate* delegate = delegates_[i];
-        if (!delegate) continue;
+        if (!delegate)
+            continue;
         Ref<Object> keepAlive(delegate->backKeyDelegateOwner());
         delegate->onBackKey();
     }

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-Ref<SpriteFrame> SpriteFrame::create(Ref<Texture2D> texture, Rect rect, bool rotated,
-                                     Vec2 offset, Size originalSize) {
+Ref<SpriteFrame> SpriteFrame::create(Ref<Texture2D> texture, Rect rect, bool rotated, Vec2 offset,
+                                     Size originalSize) {
     auto frame = make<SpriteFrame>();
     frame->texture_ = std::move(texture);
     frame->rect_ = rect;

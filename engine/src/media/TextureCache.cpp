@@ -3,10 +3,12 @@
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/media/Font.h"
+#include "media/ImageDecoder.h"
 
 namespace engine {
 
-TextureCache::TextureCache() = default;
+TextureCache::TextureCache() : decoder_(decodeImage) {}
 TextureCache::~TextureCache() = default;
 
 Ref<Texture2D> makePlaceholderTexture(const std::string& path) {
@@ -24,7 +26,8 @@ Ref<Texture2D> makePlaceholderTexture(const std::string& path) {
 }
 
 Ref<Texture2D> TextureCache::addImage(const std::string& path) {
-    if (auto found = textureForKey(path)) return found;
+    if (auto found = textureForKey(path))
+        return found;
     Ref<Texture2D> texture;
     auto bytes = Engine::get().files().readBinary(path);
     if (!bytes) {
@@ -36,7 +39,8 @@ Ref<Texture2D> TextureCache::addImage(const std::string& path) {
     } else {
         logError("image \"%s\" is not a picture that can be decoded", path.c_str());
     }
-    if (!texture) texture = makePlaceholderTexture(path);
+    if (!texture)
+        texture = makePlaceholderTexture(path);
     textures_[path] = texture;
     return texture;
 }
@@ -51,6 +55,9 @@ void TextureCache::addTexture(const std::string& key, Ref<Texture2D> texture) {
 }
 
 void TextureCache::removeUnusedTextures() {
+    // Bitmap fonts that no label shows hold their pages: let them go first.
+    if (Engine::exists())
+        Engine::get().fonts().removeUnusedFonts();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->referenceCount() == 1) {
             it = textures_.erase(it);
@@ -60,11 +67,14 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 size_t TextureCache::memoryBytes() const {
     size_t total = 0;
-    for (const auto& [path, texture] : textures_) total += texture->memoryBytes();
+    for (const auto& [path, texture] : textures_)
+        total += texture->memoryBytes();
     return total;
 }
 

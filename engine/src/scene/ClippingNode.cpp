@@ -11,7 +11,8 @@ Ref<ClippingNode> ClippingNode::create(Ref<Node> stencil) {
 }
 
 void ClippingNode::setStencil(Ref<Node> stencil) {
-    if (stencil_ && isRunning()) stencil_->onExit();
+    if (stencil_ && isRunning())
+        stencil_->onExit();
     stencil_ = std::move(stencil);
     if (stencil_ && isRunning()) {
         stencil_->onEnter();
@@ -28,16 +29,19 @@ void ClippingNode::onEnter() {
 }
 
 void ClippingNode::onExit() {
-    if (stencil_) stencil_->onExit();
+    if (stencil_)
+        stencil_->onExit();
     Node::onExit();
 }
 
 void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransform,
                          Color4B parentColor) {
-    if (!isVisible()) return;
+    if (!isVisible())
+        return;
     if (!stencil_) {
         // Without a stencil nothing is inside: an inverted clip shows everything.
-        if (inverted_) Node::visit(renderer, parentTransform, parentColor);
+        if (inverted_)
+            Node::visit(renderer, parentTransform, parentColor);
         return;
     }
     const AffineTransform world = parentTransform * nodeToParentTransform();

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-Ref<DrawNode> DrawNode::create() { return make<DrawNode>(); }
+Ref<DrawNode> DrawNode::create() {
+    return make<DrawNode>();
+}
 
 void DrawNode::drawPolygon(std::vector<Vec2> points, Color4F fill, float borderWidth,
                            Color4F border) {

@@ -5,12 +5,15 @@ namespace {
 Label::TextObserver textObserver = nullptr;
 }
 
-void Label::setTextObserver(TextObserver observer) { textObserver = observer; }
+void Label::setTextObserver(TextObserver observer) {
+    textObserver = observer;
+}
 
 void Label::setString(const std::string& text) {
     text_ = text;
     textChanged();
-    if (textObserver) textObserver(*this, text_);
+    if (textObserver)
+        textObserver(*this, text_);
 }
 
 }  // namespace engine

@@ -1,12 +1,12 @@
-#include "engine/scene/Label.h"
-
+#include "engine/Engine.h"
+#include "engine/media/Font.h"
 #include "engine/media/Texture2D.h"
+#include "engine/scene/Label.h"
 
 namespace engine {
 
-// Rasterising comes with the TrueType backend.
-Ref<LabelTTF> LabelTTF::create(const std::string& text, const std::string& fontName,
-                               float fontSize, Size box, TextAlignment alignment) {
+Ref<LabelTTF> LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
+                               Size box, TextAlignment alignment) {
     auto label = make<LabelTTF>();
     label->fontName_ = fontName;
     label->fontSize_ = fontSize;
@@ -16,10 +16,35 @@ Ref<LabelTTF> LabelTTF::create(const std::string& text, const std::string& fontN
     return label;
 }
 
-LabelTTF::LabelTTF() { setAnchorPoint({0.5f, 0.5f}); }
+LabelTTF::LabelTTF() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 LabelTTF::~LabelTTF() = default;
 
-void LabelTTF::textChanged() {}
-void LabelTTF::draw(Renderer&, const AffineTransform&, Color4B) {}
+void LabelTTF::textChanged() {
+    // Rasterising is the costly part: the same text is not rendered twice.
+    if (rendered_ && getString() == renderedText_)
+        return;
+    renderedText_ = getString();
+    rendered_ = Engine::get().fonts().renderText(renderedText_,
+                                                 TextStyle{fontName_, fontSize_, box_, alignment_});
+    setContentSize(rendered_ ? rendered_->getContentSize() : box_);
+}
+
+void LabelTTF::draw(Renderer& renderer, const AffineTransform& world, Color4B color) {
+    if (!rendered_ || color.a == 0)
+        return;
+    const Color4B premultiplied{static_cast<std::uint8_t>(color.r * color.a / 255),
+                                static_cast<std::uint8_t>(color.g * color.a / 255),
+                                static_cast<std::uint8_t>(color.b * color.a / 255), color.a};
+    const Size size = getContentSize();
+    const QuadVertex quad[4] = {
+        {world.apply(Vec2{0, 0}), {0, 1}, premultiplied},
+        {world.apply(Vec2{size.width, 0}), {1, 1}, premultiplied},
+        {world.apply(Vec2{0, size.height}), {0, 0}, premultiplied},
+        {world.apply(Vec2{size.width, size.height}), {1, 0}, premultiplied},
+    };
+    renderer.drawQuad(*rendered_, quad, BlendMode::Normal);
+}
 
 }  // namespace engine

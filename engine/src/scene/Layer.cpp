@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Ref<Layer> Layer::create() { return make<Layer>(); }
+Ref<Layer> Layer::create() {
+    return make<Layer>();
+}
 
 Layer::Layer() {
     setIgnoreAnchorPointForPosition(true);
@@ -22,9 +24,11 @@ Layer::~Layer() {
 }
 
 void Layer::setTouchEnabled(bool enabled) {
-    if (touchEnabled_ == enabled) return;
+    if (touchEnabled_ == enabled)
+        return;
     touchEnabled_ = enabled;
-    if (!isRunning()) return;
+    if (!isRunning())
+        return;
     if (enabled) {
         registerWithTouchDispatcher();
     } else {
@@ -33,9 +37,11 @@ void Layer::setTouchEnabled(bool enabled) {
 }
 
 void Layer::setBackKeyEnabled(bool enabled) {
-    if (backKeyEnabled_ == enabled) return;
+    if (backKeyEnabled_ == enabled)
+        return;
     backKeyEnabled_ = enabled;
-    if (!isRunning()) return;
+    if (!isRunning())
+        return;
     if (enabled) {
         Engine::get().backKey().addDelegate(this);
     } else {
@@ -50,14 +56,18 @@ void Layer::registerWithTouchDispatcher() {
 void Layer::onEnter() {
     // Connect before the children enter, so that a layer comes before the menus inside it
     // among delegates of equal priority.
-    if (touchEnabled_) registerWithTouchDispatcher();
+    if (touchEnabled_)
+        registerWithTouchDispatcher();
     Node::onEnter();
-    if (backKeyEnabled_) Engine::get().backKey().addDelegate(this);
+    if (backKeyEnabled_)
+        Engine::get().backKey().addDelegate(this);
 }
 
 void Layer::onExit() {
-    if (touchEnabled_) Engine::get().touches().removeDelegate(this);
-    if (backKeyEnabled_) Engine::get().backKey().removeDelegate(this);
+    if (touchEnabled_)
+        Engine::get().touches().removeDelegate(this);
+    if (backKeyEnabled_)
+        Engine::get().backKey().removeDelegate(this);
     Node::onExit();
 }
 

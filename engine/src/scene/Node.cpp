@@ -13,7 +13,9 @@ namespace {
 std::uint64_t nextArrival = 1;
 }  // namespace
 
-Ref<Node> Node::create() { return make<Node>(); }
+Ref<Node> Node::create() {
+    return make<Node>();
+}
 
 Node::Node() = default;
 
@@ -22,7 +24,8 @@ Node::~Node() {
         Engine::get().actions().removeAllActionsFromTarget(this);
         Engine::get().scheduler().unscheduleAll(this);
     }
-    for (auto& child : children_) child->setParent(nullptr);
+    for (auto& child : children_)
+        child->setParent(nullptr);
 }
 
 std::string_view Node::className() const {
@@ -31,7 +34,9 @@ std::string_view Node::className() const {
 
 // --- transform ---------------------------------------------------------------------------------
 
-void Node::markTransformDirty() { transformDirty_ = true; }
+void Node::markTransformDirty() {
+    transformDirty_ = true;
+}
 
 void Node::setPosition(Vec2 position) {
     position_ = position;
@@ -80,7 +85,8 @@ const AffineTransform& Node::nodeToParentTransform() const {
         // Scale and rotate about the anchor, then put the anchor at the position. A layer that
         // ignores its anchor for positioning puts its origin there instead.
         Vec2 translate = position_;
-        if (ignoreAnchorForPosition_) translate += anchorInPoints_;
+        if (ignoreAnchorForPosition_)
+            translate += anchorInPoints_;
         transform_ = AffineTransform::translation(translate.x, translate.y) *
                      AffineTransform::rotation(-degreesToRadians(rotation_)) *
                      AffineTransform::scaling(scaleX_, scaleY_) *
@@ -92,7 +98,8 @@ const AffineTransform& Node::nodeToParentTransform() const {
 
 AffineTransform Node::nodeToWorldTransform() const {
     AffineTransform t = nodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform() * t;
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->nodeToParentTransform() * t;
     return t;
 }
 
@@ -118,15 +125,20 @@ Rect Node::boundingBox() const {
 
 // --- tree ----------------------------------------------------------------------------------------
 
-void Node::addChild(const Ref<Node>& child) { addChild(child, child->zOrder_, child->tag_); }
+void Node::addChild(const Ref<Node>& child) {
+    addChild(child, child->zOrder_, child->tag_);
+}
 
-void Node::addChild(const Ref<Node>& child, int zOrder) { addChild(child, zOrder, child->tag_); }
+void Node::addChild(const Ref<Node>& child, int zOrder) {
+    addChild(child, zOrder, child->tag_);
+}
 
 void Node::addChild(const Ref<Node>& child, int zOrder, int tag) {
     assert(child && "adding an empty child");
     assert(!child->parent_ && "the child already has a parent: remove it first");
     assert(child.get() != this && "a node cannot be its own child");
-    if (!child || child->parent_ || child.get() == this) return;
+    if (!child || child->parent_ || child.get() == this)
+        return;
     insertChild(child, zOrder);
     child->tag_ = tag;
     child->setParent(this);
@@ -146,7 +158,8 @@ void Node::insertChild(const Ref<Node>& child, int zOrder) {
 void Node::removeChild(Node* child, bool cleanup) {
     auto it = std::find_if(children_.begin(), children_.end(),
                            [child](const Ref<Node>& c) { return c.get() == child; });
-    if (it != children_.end()) detachChild(static_cast<size_t>(it - children_.begin()), cleanup);
+    if (it != children_.end())
+        detachChild(static_cast<size_t>(it - children_.begin()), cleanup);
 }
 
 void Node::detachChild(size_t index, bool cleanup) {
@@ -155,15 +168,18 @@ void Node::detachChild(size_t index, bool cleanup) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
-    if (cleanup) child->cleanup();
+    if (cleanup)
+        child->cleanup();
     child->setParent(nullptr);
     // The exit steps may have changed the list; find the child again.
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) children_.erase(it);
+    if (it != children_.end())
+        children_.erase(it);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+    if (Node* child = getChildByTag(tag))
+        removeChild(child, cleanup);
 }
 
 void Node::removeAllChildren(bool cleanup) {
@@ -174,17 +190,20 @@ void Node::removeAllChildren(bool cleanup) {
             child->onExitTransitionDidStart();
             child->onExit();
         }
-        if (cleanup) child->cleanup();
+        if (cleanup)
+            child->cleanup();
         child->setParent(nullptr);
     }
 }
 
 void Node::removeFromParent(bool cleanup) {
-    if (parent_) parent_->removeChild(this, cleanup);
+    if (parent_)
+        parent_->removeChild(this, cleanup);
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
-    if (!child || child->parent_ != this) return;
+    if (!child || child->parent_ != this)
+        return;
     child->zOrder_ = zOrder;
     child->orderOfArrival_ = nextArrival++;
     childrenNeedSort_ = true;
@@ -199,11 +218,14 @@ void Node::setZOrder(int zOrder) {
 }
 
 void Node::sortChildrenIfNeeded() const {
-    if (!childrenNeedSort_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const Ref<Node>& a, const Ref<Node>& b) {
-        if (a->zOrder_ != b->zOrder_) return a->zOrder_ < b->zOrder_;
-        return a->orderOfArrival_ < b->orderOfArrival_;
-    });
+    if (!childrenNeedSort_)
+        return;
+    std::stable_sort(children_.begin(), children_.end(),
+                     [](const Ref<Node>& a, const Ref<Node>& b) {
+                         if (a->zOrder_ != b->zOrder_)
+                             return a->zOrder_ < b->zOrder_;
+                         return a->orderOfArrival_ < b->orderOfArrival_;
+                     });
     childrenNeedSort_ = false;
 }
 
@@ -214,39 +236,42 @@ const std::vector<Ref<Node>>& Node::getChildren() const {
 
 Node* Node::getChildByTag(int tag) const {
     for (const auto& child : getChildren()) {
-        if (child->tag_ == tag) return child.get();
+        if (child->tag_ == tag)
+            return child.get();
     }
     return nullptr;
 }
 
-// --- look ------------------------------------------------------------------------------------------
+// --- look
+// ------------------------------------------------------------------------------------------
 
 bool Node::isVisibleInTree() const {
     for (const Node* n = this; n; n = n->parent_) {
-        if (!n->visible_) return false;
+        if (!n->visible_)
+            return false;
     }
     return true;
 }
 
-void Node::visit(Renderer& renderer, const AffineTransform& parentTransform,
-                 Color4B parentColor) {
-    if (!visible_) return;
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, Color4B parentColor) {
+    if (!visible_)
+        return;
     const AffineTransform world = parentTransform * nodeToParentTransform();
     const Color4B shown{static_cast<std::uint8_t>(color_.r * parentColor.r / 255),
                         static_cast<std::uint8_t>(color_.g * parentColor.g / 255),
                         static_cast<std::uint8_t>(color_.b * parentColor.b / 255),
                         static_cast<std::uint8_t>(opacity_ * parentColor.a / 255)};
-    const Color4B passed{cascadeColor_ ? shown.r : parentColor.r,
-                         cascadeColor_ ? shown.g : parentColor.g,
-                         cascadeColor_ ? shown.b : parentColor.b,
-                         cascadeOpacity_ ? shown.a : parentColor.a};
+    const Color4B passed{
+        cascadeColor_ ? shown.r : parentColor.r, cascadeColor_ ? shown.g : parentColor.g,
+        cascadeColor_ ? shown.b : parentColor.b, cascadeOpacity_ ? shown.a : parentColor.a};
     sortChildrenIfNeeded();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
         children_[i]->visit(renderer, world, passed);
     }
     draw(renderer, world, shown);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world, passed);
+    for (; i < children_.size(); ++i)
+        children_[i]->visit(renderer, world, passed);
 }
 
 // --- life on the stage -------------------------------------------------------------------------
@@ -256,7 +281,8 @@ void Node::onEnter() {
     // Children may leave or join while they enter; walk a copy.
     std::vector<Ref<Node>> children = getChildren();
     for (auto& child : children) {
-        if (child->parent_ == this) child->onEnter();
+        if (child->parent_ == this)
+            child->onEnter();
     }
     resumeSchedulerAndActions();
 }
@@ -264,14 +290,16 @@ void Node::onEnter() {
 void Node::onEnterTransitionDidFinish() {
     std::vector<Ref<Node>> children = getChildren();
     for (auto& child : children) {
-        if (child->parent_ == this) child->onEnterTransitionDidFinish();
+        if (child->parent_ == this)
+            child->onEnterTransitionDidFinish();
     }
 }
 
 void Node::onExitTransitionDidStart() {
     std::vector<Ref<Node>> children = getChildren();
     for (auto& child : children) {
-        if (child->parent_ == this) child->onExitTransitionDidStart();
+        if (child->parent_ == this)
+            child->onExitTransitionDidStart();
     }
 }
 
@@ -280,7 +308,8 @@ void Node::onExit() {
     running_ = false;
     std::vector<Ref<Node>> children = getChildren();
     for (auto& child : children) {
-        if (child->parent_ == this) child->onExit();
+        if (child->parent_ == this)
+            child->onExit();
     }
 }
 
@@ -288,10 +317,12 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
     std::vector<Ref<Node>> children = getChildren();
-    for (auto& child : children) child->cleanup();
+    for (auto& child : children)
+        child->cleanup();
 }
 
-// --- actions -----------------------------------------------------------------------------------------
+// --- actions
+// -----------------------------------------------------------------------------------------
 
 Action* Node::runAction(const Ref<Action>& action) {
     assert(action && "running an empty action");
@@ -299,11 +330,17 @@ Action* Node::runAction(const Ref<Action>& action) {
     return action.get();
 }
 
-void Node::stopAllActions() { Engine::get().actions().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Engine::get().actions().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Engine::get().actions().removeAction(action); }
+void Node::stopAction(Action* action) {
+    Engine::get().actions().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { Engine::get().actions().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Engine::get().actions().removeActionByTag(tag, this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return Engine::get().actions().getActionByTag(tag, const_cast<Node*>(this));
@@ -313,7 +350,8 @@ size_t Node::numberOfRunningActions() const {
     return Engine::get().actions().numberOfRunningActionsInTarget(const_cast<Node*>(this));
 }
 
-// --- schedules ---------------------------------------------------------------------------------------
+// --- schedules
+// ---------------------------------------------------------------------------------------
 
 void Node::schedule(const std::string& key, ScheduleCallback callback, float interval,
                     unsigned repeat, float delay) {
@@ -325,19 +363,26 @@ void Node::scheduleOnce(const std::string& key, ScheduleCallback callback, float
     schedule(key, std::move(callback), 0, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) { Engine::get().scheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Engine::get().scheduler().unschedule(this, key);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Engine::get().scheduler().isScheduled(const_cast<Node*>(this), key);
 }
 
-void Node::unscheduleAllSelectors() { Engine::get().scheduler().unscheduleAll(this); }
-
-void Node::scheduleUpdate() {
-    Engine::get().scheduler().scheduleUpdate(this, [this](float dt) { update(dt); }, 0, !running_);
+void Node::unscheduleAllSelectors() {
+    Engine::get().scheduler().unscheduleAll(this);
 }
 
-void Node::unscheduleUpdate() { Engine::get().scheduler().unscheduleUpdate(this); }
+void Node::scheduleUpdate() {
+    Engine::get().scheduler().scheduleUpdate(
+        this, [this](float dt) { update(dt); }, 0, !running_);
+}
+
+void Node::unscheduleUpdate() {
+    Engine::get().scheduler().unscheduleUpdate(this);
+}
 
 void Node::pauseSchedulerAndActions() {
     Engine::get().scheduler().pauseTarget(this);

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Ref<Scene> Scene::create() { return make<Scene>(); }
+Ref<Scene> Scene::create() {
+    return make<Scene>();
+}
 
 Scene::Scene() {
     setIgnoreAnchorPointForPosition(true);

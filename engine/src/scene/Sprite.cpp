@@ -22,7 +22,8 @@ Ref<Sprite> Sprite::createWithTexture(Ref<Texture2D> texture) {
 
 Ref<Sprite> Sprite::createWithTexture(Ref<Texture2D> texture, Rect rect) {
     auto sprite = make<Sprite>();
-    if (texture) sprite->pictureName_ = texture->getPath();
+    if (texture)
+        sprite->pictureName_ = texture->getPath();
     sprite->setTexture(std::move(texture));
     sprite->setTextureRect(rect);
     return sprite;
@@ -43,9 +44,13 @@ Ref<Sprite> Sprite::createWithSpriteFrameName(const std::string& name) {
     return createWithSpriteFrame(Ref<SpriteFrame>(frame));
 }
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
-void Sprite::setTexture(Ref<Texture2D> texture) { texture_ = std::move(texture); }
+void Sprite::setTexture(Ref<Texture2D> texture) {
+    texture_ = std::move(texture);
+}
 
 void Sprite::setTextureRect(Rect rect, bool rotated, Size untrimmedSize) {
     textureRect_ = rect;
@@ -54,7 +59,8 @@ void Sprite::setTextureRect(Rect rect, bool rotated, Size untrimmedSize) {
 }
 
 void Sprite::setDisplayFrame(Ref<SpriteFrame> frame) {
-    if (!frame) return;
+    if (!frame)
+        return;
     texture_ = frame->texture();
     frameOffset_ = frame->getOffset();
     pictureName_ = frame->getName().empty() && texture_ ? texture_->getPath() : frame->getName();
@@ -62,8 +68,8 @@ void Sprite::setDisplayFrame(Ref<SpriteFrame> frame) {
 }
 
 Ref<SpriteFrame> Sprite::displayFrame() const {
-    auto frame = SpriteFrame::create(texture_, textureRect_, rectRotated_, frameOffset_,
-                                     getContentSize());
+    auto frame =
+        SpriteFrame::create(texture_, textureRect_, rectRotated_, frameOffset_, getContentSize());
     frame->setName(pictureName_);
     return frame;
 }
@@ -73,7 +79,8 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& world, Color4B color) {
-    if (!texture_ || color.a == 0) return;
+    if (!texture_ || color.a == 0)
+        return;
     const Size content = getContentSize();
     const Size shown = textureRect_.size;
     // A trimmed frame sits at its offset from the centre of its untrimmed size.
@@ -83,7 +90,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world, Color4B colo
 
     const float tw = static_cast<float>(texture_->pixelsWide());
     const float th = static_cast<float>(texture_->pixelsHigh());
-    if (tw <= 0 || th <= 0) return;
+    if (tw <= 0 || th <= 0)
+        return;
     // Texture coordinates with v growing downward (pixel rows are stored top row first).
     float u0, v0, u1, v1;
     Vec2 texBL, texBR, texTL, texTR;
@@ -92,8 +100,10 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world, Color4B colo
         u1 = (textureRect_.origin.x + shown.width) / tw;
         v0 = textureRect_.origin.y / th;
         v1 = (textureRect_.origin.y + shown.height) / th;
-        if (flipX_) std::swap(u0, u1);
-        if (flipY_) std::swap(v0, v1);
+        if (flipX_)
+            std::swap(u0, u1);
+        if (flipY_)
+            std::swap(v0, v1);
         texBL = {u0, v1};
         texBR = {u1, v1};
         texTL = {u0, v0};

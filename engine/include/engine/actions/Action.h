@@ -16,7 +16,7 @@ class Node;
 inline constexpr double kTimeTolerance = 1e-4;
 
 class Action : public Object {
-public:
+  public:
     /// Binds the action to its node; called by the action manager when it starts.
     virtual void startWithTarget(Node* target);
     /// Called when the action finishes or is stopped; the target is forgotten.
@@ -33,47 +33,47 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
     Node* target_ = nullptr;  // alive while set: the manager drops actions of dying nodes
     int tag_ = -1;
 };
 
 /// An action with a known duration (instants have 0).
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return duration_; }
     /// The action that undoes this one, or empty when it cannot be reversed.
     virtual Ref<FiniteTimeAction> reverse() const { return nullptr; }
     Ref<FiniteTimeAction> cloneFinite() const;
 
-protected:
+  protected:
     explicit FiniteTimeAction(float duration) : duration_(duration) {}
     float duration_;
 };
 
 /// An action that spreads its work over its duration.
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
     double getElapsed() const { return elapsed_; }
 
-protected:
+  protected:
     explicit ActionInterval(float duration) : FiniteTimeAction(duration) {}
 
-private:
+  private:
     double elapsed_ = 0;
     bool firstTick_ = true;
 };
 
 /// An action that happens at once.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void step(float dt) override;
     bool isDone() const override { return true; }
 
-protected:
+  protected:
     ActionInstant() : FiniteTimeAction(0) {}
 };
 

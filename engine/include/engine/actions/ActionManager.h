@@ -14,7 +14,7 @@
 namespace engine {
 
 class ActionManager {
-public:
+  public:
     ActionManager();
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
@@ -35,7 +35,7 @@ public:
     /// Steps every running action by `dt`.
     void update(float dt);
 
-private:
+  private:
     struct Entry {
         Node* target = nullptr;
         std::vector<Ref<Action>> actions;

@@ -13,7 +13,7 @@
 namespace engine {
 
 class FileUtils {
-public:
+  public:
     /// Replaces the asset search paths (folders, tried in order).
     void setSearchPaths(std::vector<std::string> folders);
     /// Adds one folder at the end of the search paths.
@@ -36,7 +36,7 @@ public:
     /// Overrides the writable directory (tests, --save-dir).
     void setWritablePath(std::string folder);
 
-private:
+  private:
     std::vector<std::string> searchPaths_;
     mutable std::string writablePath_;
 };

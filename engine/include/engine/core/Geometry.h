@@ -65,8 +65,7 @@ struct Rect {
         return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
     }
     constexpr bool intersects(const Rect& o) const {
-        return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() ||
-                 o.maxY() < minY());
+        return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
     }
 };
 
@@ -92,14 +91,18 @@ struct AffineTransform {
 
     /// this * other: applies `other` first, then this.
     constexpr AffineTransform operator*(const AffineTransform& o) const {
-        return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-                b * o.c + d * o.d,         a * o.tx + c * o.ty + tx,  b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     AffineTransform inverse() const;
     constexpr bool operator==(const AffineTransform&) const = default;
 };
 
-constexpr float degreesToRadians(float degrees) { return degrees * 0.01745329251994329577f; }
-constexpr float radiansToDegrees(float radians) { return radians * 57.29577951308232f; }
+constexpr float degreesToRadians(float degrees) {
+    return degrees * 0.01745329251994329577f;
+}
+constexpr float radiansToDegrees(float radians) {
+    return radians * 57.29577951308232f;
+}
 
 }  // namespace engine

@@ -31,7 +31,7 @@ Liveness* liveness(const Object* object);
 
 /// Base of every counted engine object.
 class Object {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -40,7 +40,7 @@ public:
     /// Number of strong handles that currently own this object.
     int referenceCount() const { return references_; }
 
-private:
+  private:
     friend void detail::retain(const Object*);
     friend void detail::release(const Object*);
     friend detail::Liveness* detail::liveness(const Object*);
@@ -52,7 +52,7 @@ private:
 /// Strong counted handle. Null by default.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     /// Takes shared ownership of a raw object (e.g. `this`, or a node found in the tree).
@@ -92,12 +92,14 @@ public:
     /// Gives up ownership without releasing; used only by converting moves.
     T* detach() { return std::exchange(object_, nullptr); }
 
-private:
+  private:
     void acquire() {
-        if (object_) detail::retain(object_);
+        if (object_)
+            detail::retain(object_);
     }
     void drop() {
-        if (T* object = std::exchange(object_, nullptr)) detail::release(object);
+        if (T* object = std::exchange(object_, nullptr))
+            detail::release(object);
     }
     T* object_ = nullptr;
 };
@@ -130,7 +132,7 @@ Ref<T> refCast(const Ref<U>& from) {
 /// Non-owning handle that becomes null when its object is destroyed.
 template <class T>
 class WeakRef {
-public:
+  public:
     WeakRef() = default;
     WeakRef(T* object) { reset(object); }
     WeakRef(const Ref<T>& object) { reset(object.get()); }
@@ -147,12 +149,14 @@ public:
     Ref<T> lock() const { return Ref<T>(get()); }
     bool expired() const { return get() == nullptr; }
 
-private:
+  private:
     void reset(T* object) {
-        if (liveness_ && --liveness_->weakCount == 0 && !liveness_->alive) delete liveness_;
+        if (liveness_ && --liveness_->weakCount == 0 && !liveness_->alive)
+            delete liveness_;
         object_ = object;
         liveness_ = object ? detail::liveness(object) : nullptr;
-        if (liveness_) ++liveness_->weakCount;
+        if (liveness_)
+            ++liveness_->weakCount;
     }
     T* object_ = nullptr;
     detail::Liveness* liveness_ = nullptr;

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class GLView;
 class Renderer;
 class Scene;
 
@@ -22,7 +23,7 @@ enum class ResolutionPolicy {
 };
 
 class Director {
-public:
+  public:
     Director();
     ~Director();
     Director(const Director&) = delete;
@@ -46,6 +47,11 @@ public:
     /// Runs one frame of `dt` seconds: actions, schedules, then the scene change, then drawing
     /// into `renderer` when one is given. Does nothing but apply the scene change while stopped.
     void drawFrame(float dt, Renderer* renderer);
+    /// Draws the running scene as it is now, without advancing time (screenshots).
+    void renderFrame(Renderer& renderer);
+    /// Told of every scene that enters the stage (the event log).
+    using SceneObserver = std::function<void(Scene& scene)>;
+    void setSceneObserver(SceneObserver observer) { sceneObserver_ = std::move(observer); }
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
     /// Stops and restarts the frame loop (background and foreground).
@@ -59,6 +65,9 @@ public:
     double totalTime() const { return totalTime_; }
 
     // --- the view ----------------------------------------------------------------------------
+    /// Attaches the surface the game is drawn into; its size becomes the frame size.
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return view_; }
     /// The window's (or offscreen target's) size in pixels.
     void setFrameSize(Size pixels);
     Size getFrameSize() const { return frameSize_; }
@@ -74,7 +83,7 @@ public:
     /// bottom-left).
     Vec2 convertToGL(Vec2 windowPoint) const;
 
-private:
+  private:
     void setNextScene();
     void updateViewport();
 
@@ -91,6 +100,8 @@ private:
     std::uint64_t totalFrames_ = 0;
     double totalTime_ = 0;
 
+    SceneObserver sceneObserver_;
+    GLView* view_ = nullptr;
     Size frameSize_{960, 640};
     Size design_{960, 640};
     Rect viewport_{0, 0, 960, 640};

@@ -16,7 +16,7 @@
 namespace engine {
 
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float)>;
 
     Scheduler();
@@ -41,7 +41,7 @@ public:
     /// Runs the updates, then the timers, for one frame of `dt` seconds.
     void update(float dt);
 
-private:
+  private:
     struct Timer;
     struct Target;
     struct Update;

@@ -8,7 +8,7 @@ namespace engine {
 /// Base of the scenes that carry one scene into another; the director swaps in the new scene
 /// when it finishes.
 class TransitionScene : public Scene {
-public:
+  public:
     std::string_view typeName() const override { return "TransitionScene"; }
     Scene* getInScene() const { return in_.get(); }
     Scene* getOutScene() const { return out_.get(); }
@@ -26,7 +26,7 @@ public:
     /// Ends the transition: the director replaces it by the incoming scene.
     void finish();
 
-protected:
+  protected:
     TransitionScene(float duration, Ref<Scene> in);
     /// Starts the movement of the two scenes.
     virtual void startMovement() = 0;
@@ -39,18 +39,18 @@ protected:
 
 /// The new scene slides in from the left (or from the right) edge, pushing the old one out.
 class TransitionSlideIn : public TransitionScene {
-public:
+  public:
     enum class From { Left, Right };
     static Ref<TransitionSlideIn> create(float duration, Ref<Scene> scene, From from);
     std::string_view typeName() const override { return "TransitionSlideIn"; }
 
-protected:
+  protected:
     TransitionSlideIn(float duration, Ref<Scene> in, From from)
         : TransitionScene(duration, std::move(in)), from_(from) {}
     void startMovement() override;
     void update(float dt) override;
 
-private:
+  private:
     void place(float progress);
     From from_;
     double elapsed_ = -1;

@@ -6,10 +6,10 @@
 namespace engine {
 
 class Touch {
-public:
+  public:
     Touch() = default;
-    Touch(int id, Vec2 location) : id_(id), location_(location), previous_(location),
-                                   start_(location) {}
+    Touch(int id, Vec2 location)
+        : id_(id), location_(location), previous_(location), start_(location) {}
 
     /// The finger's id, stable from touch-down to touch-up.
     int getId() const { return id_; }
@@ -23,7 +23,7 @@ public:
         location_ = location;
     }
 
-private:
+  private:
     int id_ = 0;
     Vec2 location_;
     Vec2 previous_;

@@ -8,6 +8,7 @@
 // finger is being dispatched; the change applies from the next finger event.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -20,7 +21,7 @@ namespace engine {
 inline constexpr int kMenuTouchPriority = -128;
 
 class TouchDelegate {
-public:
+  public:
     virtual ~TouchDelegate() = default;
     /// Answer true to claim the finger.
     virtual bool onTouchBegan(const Touch& touch) = 0;
@@ -34,7 +35,7 @@ public:
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 class TouchDispatcher {
-public:
+  public:
     TouchDispatcher();
     ~TouchDispatcher();
     TouchDispatcher(const TouchDispatcher&) = delete;
@@ -48,12 +49,15 @@ public:
 
     /// Delivers one finger event.
     void dispatch(TouchPhase phase, const Touch& touch);
+    /// Told of every finger event before it is delivered (the event log).
+    using Observer = std::function<void(TouchPhase phase, const Touch& touch)>;
+    void setObserver(Observer observer) { observer_ = std::move(observer); }
 
     /// Turns dispatching off (for example while a scene transition runs).
     void setDispatchEvents(bool enabled) { enabled_ = enabled; }
     bool isDispatchEvents() const { return enabled_; }
 
-private:
+  private:
     struct Handler {
         TouchDelegate* delegate = nullptr;  // null once removed
         int priority = 0;
@@ -69,10 +73,11 @@ private:
     std::uint64_t nextOrder_ = 0;
     int dispatchDepth_ = 0;
     bool enabled_ = true;
+    Observer observer_;
 };
 
 class BackKeyDelegate {
-public:
+  public:
     virtual ~BackKeyDelegate() = default;
     virtual void onBackKey() = 0;
     virtual Object* backKeyDelegateOwner() = 0;
@@ -80,13 +85,16 @@ public:
 
 /// Delivers the back key to every delegate that enabled it, in the order they enabled it.
 class BackKeyDispatcher {
-public:
+  public:
     void addDelegate(BackKeyDelegate* delegate);
     void removeDelegate(BackKeyDelegate* delegate);
     bool hasDelegate(BackKeyDelegate* delegate) const;
     void dispatchBackKey();
+    /// Told of every back key before it is delivered (the event log).
+    void setObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
-private:
+  private:
+    std::function<void()> observer_;
     std::vector<BackKeyDelegate*> delegates_;  // null once removed during a dispatch
     int dispatchDepth_ = 0;
 };

@@ -10,7 +10,7 @@
 namespace engine {
 
 class SpriteFrame : public Object {
-public:
+  public:
     /// A frame of `rect` pixels in `texture`. `rotated` means the picture is stored turned
     /// 90 degrees clockwise in the sheet; `offset` moves the trimmed picture from the centre of
     /// its untrimmed `originalSize`.
@@ -28,7 +28,7 @@ public:
     const std::string& getName() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 
-private:
+  private:
     Ref<Texture2D> texture_;
     Rect rect_;
     bool rotated_ = false;

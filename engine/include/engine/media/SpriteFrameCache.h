@@ -9,7 +9,7 @@
 namespace engine {
 
 class SpriteFrameCache {
-public:
+  public:
     /// Adds every frame of the sheet at `plistPath`; its picture is the sheet's "textureFileName"
     /// (or the plist's name with .png). Returns false, with one error line naming the file, when
     /// the sheet cannot be read.
@@ -20,7 +20,7 @@ public:
     void removeSpriteFrames();
     size_t frameCount() const { return frames_.size(); }
 
-private:
+  private:
     std::map<std::string, Ref<SpriteFrame>> frames_;
 };
 

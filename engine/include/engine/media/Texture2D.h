@@ -12,7 +12,7 @@
 namespace engine {
 
 class Texture2D : public Object {
-public:
+  public:
     Texture2D(std::string path, int width, int height, std::vector<std::uint8_t> rgba);
     ~Texture2D() override;
 
@@ -33,7 +33,7 @@ public:
     std::uint32_t backendHandle() const { return handle_; }
     void setBackendHandle(std::uint32_t handle) { handle_ = handle; }
 
-private:
+  private:
     std::string path_;
     int width_;
     int height_;

@@ -20,7 +20,7 @@ struct DecodedImage {
 };
 
 class TextureCache {
-public:
+  public:
     using Decoder = std::function<std::optional<DecodedImage>(const std::vector<std::uint8_t>&)>;
 
     TextureCache();
@@ -44,7 +44,7 @@ public:
     /// Sets how image files are decoded (the media backend installs its decoder).
     void setDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
 
-private:
+  private:
     std::map<std::string, Ref<Texture2D>> textures_;
     Decoder decoder_;
 };

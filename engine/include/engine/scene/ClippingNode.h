@@ -6,7 +6,7 @@
 namespace engine {
 
 class ClippingNode : public Node {
-public:
+  public:
     static Ref<ClippingNode> create(Ref<Node> stencil = nullptr);
     std::string_view typeName() const override { return "ClippingNode"; }
 
@@ -24,7 +24,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     Ref<Node> stencil_;
     bool inverted_ = false;
     float alphaThreshold_ = 1;

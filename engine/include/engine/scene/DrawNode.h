@@ -9,7 +9,7 @@
 namespace engine {
 
 class DrawNode : public Node {
-public:
+  public:
     static Ref<DrawNode> create();
     std::string_view typeName() const override { return "DrawNode"; }
 
@@ -20,7 +20,7 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& world, Color4B color) override;
 
-private:
+  private:
     struct Polygon {
         std::vector<Vec2> points;
         Color4F fill;

@@ -15,7 +15,7 @@ enum class TextAlignment { Left, Center, Right };
 
 /// A label whose text can change; the event log hears of every change.
 class Label : public Node {
-public:
+  public:
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
 
@@ -23,11 +23,11 @@ public:
     /// Installs the observer told of every text set on any label (the event log).
     static void setTextObserver(TextObserver observer);
 
-protected:
+  protected:
     /// Lays out the new text (glyph quads, content size).
     virtual void textChanged() {}
 
-private:
+  private:
     std::string text_;
 };
 
@@ -35,19 +35,21 @@ class BitmapFont;
 
 /// Text drawn from a bitmap font: a .fnt description and its page pictures.
 class LabelBMFont : public Label {
-public:
+  public:
     static Ref<LabelBMFont> create(const std::string& text, const std::string& fntPath);
     LabelBMFont();
     ~LabelBMFont() override;
     std::string_view typeName() const override { return "LabelBMFont"; }
     const std::string& getFontFile() const { return fontFile_; }
     void setFontFile(const std::string& fntPath);
+    /// Number of character quads laid out for the current text.
+    size_t glyphCount() const;
     void draw(Renderer& renderer, const AffineTransform& world, Color4B color) override;
 
-protected:
+  protected:
     void textChanged() override;
 
-private:
+  private:
     struct Glyph;
     std::string fontFile_;
     std::shared_ptr<const BitmapFont> font_;
@@ -57,7 +59,7 @@ private:
 /// Text rendered with a TrueType face into a texture (the platform's default font when the
 /// font name is empty).
 class LabelTTF : public Label {
-public:
+  public:
     /// `box` of zero size means one line as wide as the text.
     static Ref<LabelTTF> create(const std::string& text, const std::string& fontName,
                                 float fontSize, Size box = {},
@@ -70,17 +72,20 @@ public:
     float getFontSize() const { return fontSize_; }
     Size getDimensions() const { return box_; }
     TextAlignment getAlignment() const { return alignment_; }
+    /// The texture the text was rendered into (null when no font could be found).
+    const Texture2D* renderedTexture() const { return rendered_.get(); }
     void draw(Renderer& renderer, const AffineTransform& world, Color4B color) override;
 
-protected:
+  protected:
     void textChanged() override;
 
-private:
+  private:
     std::string fontName_;
     float fontSize_ = 24;
     Size box_;
     TextAlignment alignment_ = TextAlignment::Center;
     Ref<Texture2D> rendered_;
+    std::string renderedText_;
 };
 
 }  // namespace engine

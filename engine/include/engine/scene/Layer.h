@@ -8,7 +8,7 @@ namespace engine {
 
 /// A full-screen node that can receive fingers and the back key while it is on the stage.
 class Layer : public Node, public TouchDelegate, public BackKeyDelegate {
-public:
+  public:
     static Ref<Layer> create();
     Layer();
     ~Layer() override;
@@ -32,14 +32,14 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     bool touchEnabled_ = false;
     bool backKeyEnabled_ = false;
 };
 
 /// A layer filled with one colour.
 class LayerColor : public Layer {
-public:
+  public:
     static Ref<LayerColor> create(Color4B color);
     static Ref<LayerColor> create(Color4B color, float width, float height);
     LayerColor();

@@ -15,7 +15,7 @@ using MenuCallback = std::function<void(MenuItem* sender)>;
 
 /// A button: a node with a hit rectangle (its content) and a callback.
 class MenuItem : public Node {
-public:
+  public:
     static Ref<MenuItem> create(MenuCallback callback);
     MenuItem();
     std::string_view typeName() const override { return "MenuItem"; }
@@ -36,10 +36,10 @@ public:
     /// Fires the callback (the menu calls it when the finger is lifted over the item).
     virtual void activate();
 
-protected:
+  protected:
     virtual void enabledChanged() {}
 
-private:
+  private:
     MenuCallback callback_;
     std::string selectorName_;
     bool enabled_ = true;
@@ -48,9 +48,8 @@ private:
 
 /// A button drawn by sprites: one when idle, one while pressed, one when disabled.
 class MenuItemSprite : public MenuItem {
-public:
-    static Ref<MenuItemSprite> create(Ref<Node> normal, Ref<Node> pressed,
-                                      MenuCallback callback);
+  public:
+    static Ref<MenuItemSprite> create(Ref<Node> normal, Ref<Node> pressed, MenuCallback callback);
     static Ref<MenuItemSprite> create(Ref<Node> normal, Ref<Node> pressed, Ref<Node> disabled,
                                       MenuCallback callback);
     std::string_view typeName() const override { return "MenuItemSprite"; }
@@ -65,10 +64,10 @@ public:
     void selected() override;
     void unselected() override;
 
-protected:
+  protected:
     void enabledChanged() override;
 
-private:
+  private:
     void replaceImage(Ref<Node>& slot, Ref<Node> image);
     void updateImagesVisibility();
     Ref<Node> normal_, pressed_, disabled_;
@@ -76,15 +75,15 @@ private:
 
 /// A sprite button made from picture files.
 class MenuItemImage : public MenuItemSprite {
-public:
+  public:
     /// `pressedPath` may be empty (the normal picture is shown while pressed).
-    static Ref<MenuItemImage> create(const std::string& normalPath,
-                                     const std::string& pressedPath, MenuCallback callback);
+    static Ref<MenuItemImage> create(const std::string& normalPath, const std::string& pressedPath,
+                                     MenuCallback callback);
     std::string_view typeName() const override { return "MenuItemImage"; }
 };
 
 class Menu : public Layer {
-public:
+  public:
     static Ref<Menu> create();
     static Ref<Menu> createWithItem(Ref<MenuItem> item);
     Menu();
@@ -103,7 +102,7 @@ public:
     /// The enabled, visible item under a world point, or null.
     MenuItem* itemForTouch(Vec2 worldPoint) const;
 
-private:
+  private:
     enum class State { Waiting, TrackingTouch };
     State state_ = State::Waiting;
     int trackedTouch_ = -1;

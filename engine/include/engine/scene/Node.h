@@ -31,7 +31,7 @@ inline constexpr int kNoTag = -1;
 inline constexpr unsigned kRepeatForever = 0xffffffffu;
 
 class Node : public Object {
-public:
+  public:
     static Ref<Node> create();
     Node();
     ~Node() override;
@@ -140,8 +140,8 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform,
                        Color4B parentColor);
     /// Draws this node alone, with its world transform and the colour it shows.
-    virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*world*/,
-                      Color4B /*color*/) {}
+    virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*world*/, Color4B /*color*/) {
+    }
 
     // --- life on the stage -------------------------------------------------------------------
     /// Called when the node (or an ancestor scene) enters the stage; resumes actions/schedules.
@@ -187,13 +187,13 @@ public:
     void linkToTimelines() { detachedFromTimelines_ = false; }
     bool isDetachedFromTimelines() const { return detachedFromTimelines_; }
 
-protected:
+  protected:
     void markTransformDirty();
     void sortChildrenIfNeeded() const;
     /// Called by the tree when this node gains or loses a parent.
     virtual void setParent(Node* parent) { parent_ = parent; }
 
-private:
+  private:
     void insertChild(const Ref<Node>& child, int zOrder);
     void detachChild(size_t index, bool cleanup);
 

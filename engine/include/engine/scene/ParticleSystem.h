@@ -14,7 +14,7 @@ namespace engine {
 /// What a particle file describes.
 struct ParticleConfig {
     int maxParticles = 100;
-    float duration = -1;  // seconds of emission; -1 emits forever
+    float duration = -1;      // seconds of emission; -1 emits forever
     float emissionRate = 10;  // particles per second; 0 means maxParticles / life
     Vec2 sourcePositionVariance;
     float speed = 0, speedVariance = 0;
@@ -30,7 +30,7 @@ struct ParticleConfig {
 };
 
 class ParticleSystem : public Node {
-public:
+  public:
     /// An emitter from a particle file; empty (with one error line) when it cannot be read.
     static Ref<ParticleSystem> create(const std::string& plistPath);
     static Ref<ParticleSystem> createWithConfig(const ParticleConfig& config,
@@ -51,7 +51,7 @@ public:
     void onEnter() override;
     void draw(Renderer& renderer, const AffineTransform& world, Color4B color) override;
 
-private:
+  private:
     struct Particle {
         Vec2 position;  // world space: particles stay where they were born as the node moves
         Vec2 velocity;
@@ -59,7 +59,10 @@ private:
         Color4F color, colorDelta;
         float timeLeft;
     };
-    void emit();
+    /// Adds one particle at the emitter's world position (when its life is above zero).
+    void emit(Vec2 emitter);
+    /// The next draw of the emitter's generator, evenly spread over [-1, 1].
+    float randomMinus1To1();
 
     ParticleConfig config_;
     Ref<Texture2D> texture_;

@@ -24,7 +24,7 @@ struct QuadVertex {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     /// Draws a textured quad (corners: bottom-left, bottom-right, top-left, top-right).
     virtual void drawQuad(const Texture2D& texture, const QuadVertex (&corners)[4],
@@ -42,7 +42,7 @@ public:
 
 /// Draws nothing; for headless runs that take no pictures and for tests of the scene graph.
 class NullRenderer final : public Renderer {
-public:
+  public:
     void drawQuad(const Texture2D&, const QuadVertex (&)[4], BlendMode) override {}
     void drawPolygon(const Vec2*, int, Color4F, float, Color4F) override {}
     void beginStencil(bool, float) override {}

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Scene : public Node {
-public:
+  public:
     static Ref<Scene> create();
     Scene();
     std::string_view typeName() const override { return "Scene"; }

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Sprite : public Node {
-public:
+  public:
     /// A sprite of the whole image at `path` (a placeholder when it cannot be loaded).
     static Ref<Sprite> create(const std::string& path);
     /// A sprite of a rectangle (pixels) of the image at `path`.
@@ -45,7 +45,7 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& world, Color4B color) override;
 
-private:
+  private:
     Ref<Texture2D> texture_;
     Rect textureRect_;
     bool rectRotated_ = false;

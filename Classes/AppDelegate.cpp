@@ -1,0 +1,56 @@
+#include "AppDelegate.h"
+
+#include <cstdlib>
+
+#include "Finish.h"
+#include "MainScene.h"
+#include "MusicManager.h"
+#include "RoundSceneMgr.h"
+#include "SelectScene.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/media/SpriteFrameCache.h"
+#include "engine/platform/Platform.h"
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::logDebug("AppDelegate::applicationDidFinishLaunching");
+    engine::Director& director = engine::Engine::get().director();
+    director.setOpenGLView(engine::Engine::get().platform().glView());
+    director.setDesignResolutionSize({960, 640}, engine::ResolutionPolicy::ShowAll);
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+    engine::Engine::get().spriteFrames().addSpriteFramesWithFile("tps/transition.plist");
+    director.runWithScene(MainScene::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Engine::get().director().stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Engine::get().director().startAnimation();
+}
+
+bool AppDelegate::startAt(const std::string& sceneName) {
+    engine::Director& director = engine::Engine::get().director();
+    if (sceneName.empty() || sceneName == "MainScene") return true;
+    engine::Ref<engine::Scene> scene;
+    if (sceneName == "SelectScene") {
+        scene = SelectScene::scene();
+        if (scene) director.replaceScene(scene);
+    } else if (sceneName == "Finish") {
+        MusicManager::getInstance()->preloadWav(21);
+        scene = Finish::scene();
+        if (scene) director.pushScene(scene);
+    } else if (sceneName.rfind("Round", 0) == 0) {
+        const int round = std::atoi(sceneName.c_str() + 5);
+        if (round < 1 || round > RoundSceneMgr::GetRoundNum()) return false;
+        MusicManager::getInstance()->preloadWav(round);
+        scene = RoundSceneMgr::GetRoundScene(round - 1);
+        if (scene) director.pushScene(scene);
+    }
+    return scene != nullptr;
+}

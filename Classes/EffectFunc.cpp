@@ -1,0 +1,68 @@
+#include "EffectFunc.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "VisibleRect.h"
+#include "engine/Engine.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/media/SpriteFrameCache.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+constexpr int kTransitionTag = 12032;
+constexpr int kTransitionZOrder = 1000;
+constexpr int kFrameCount = 8;
+constexpr float kFrameDelay = 0.05f;
+}  // namespace
+
+void EffectFunc::playAnimationTransition(engine::Node* node,
+                                         engine::Ref<engine::FiniteTimeAction> callback,
+                                         bool reverse) {
+    if (!node) return;
+    auto& cache = engine::Engine::get().spriteFrames();
+    std::vector<engine::Ref<engine::SpriteFrame>> frames;
+    frames.reserve(kFrameCount);
+    engine::Ref<engine::Sprite> sprite;
+    for (int i = 0; i < kFrameCount; ++i) {
+        const int number = reverse ? kFrameCount - i : i + 1;
+        char name[32];
+        std::snprintf(name, sizeof name, "transition%d.png", number);
+        engine::SpriteFrame* frame = cache.spriteFrameByName(name);
+        if (!frame) continue;  // a missing frame is skipped
+        frames.emplace_back(frame);
+        if (sprite) continue;
+        // The sprite is made from the first frame found; normally the first one visited.
+        sprite = engine::Sprite::createWithSpriteFrame(frames.back());
+        const engine::Size size = sprite->boundingBox().size;
+        const engine::Size visible = engine::Engine::get().director().getVisibleSize();
+        if (size.width > 0 && size.height > 0 && !(size == visible)) {
+            sprite->setScale(std::max(visible.width / size.width, visible.height / size.height));
+        }
+        sprite->setPosition(VisibleRect::center());
+        node->addChild(sprite, kTransitionZOrder, kTransitionTag);
+    }
+    if (!sprite) {
+        // Without the transition art the screen simply does not close; the game still moves on
+        // after the transition's time.
+        engine::logError("transition frames \"transition1.png\" to \"transition8.png\" are missing "
+                         "from the sprite-frame cache (tps/transition.plist)");
+        node->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(kFrameCount * kFrameDelay), std::move(callback)}));
+        return;
+    }
+    auto animation = engine::Animation::create(frames, kFrameDelay);
+    sprite->runAction(
+        engine::Sequence::create({engine::Animate::create(animation), std::move(callback)}));
+}
+
+void EffectFunc::playShake(engine::Node* node) {
+    if (!node) return;
+    const engine::Vec2 moves[] = {{-5, 0}, {0, 5}, {10, 0}, {0, -10}, {-10, 0}, {0, 5}, {5, 0}};
+    std::vector<engine::Ref<engine::FiniteTimeAction>> steps;
+    for (const engine::Vec2& by : moves) steps.push_back(engine::MoveBy::create(0.02f, by));
+    node->runAction(engine::Repeat::create(engine::Sequence::create(steps), 2));
+}

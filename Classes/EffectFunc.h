@@ -1,0 +1,17 @@
+// The screen transition (eight frames that close or open the screen, then a callback) and the
+// short shake of a node.
+#pragma once
+
+#include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
+
+class EffectFunc {
+public:
+    /// Covers `node` with the transition sprite (tag 12032, z-order 1000) and plays it: frames
+    /// 1 to 8 close the screen, `reverse` plays 8 to 1 to open it; `callback` runs at the end.
+    static void playAnimationTransition(engine::Node* node,
+                                        engine::Ref<engine::FiniteTimeAction> callback,
+                                        bool reverse);
+    /// Shakes `node` for 0.28 s; it ends where it started.
+    static void playShake(engine::Node* node);
+};

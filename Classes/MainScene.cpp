@@ -1,0 +1,60 @@
+#include "MainScene.h"
+
+#include "MusicManager.h"
+#include "SelectScene.h"
+#include "Welcom.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/store/KeyValueStore.h"
+
+engine::Ref<MainScene> MainScene::create() { return engine::make<MainScene>(); }
+
+engine::Ref<engine::Scene> MainScene::scene() {
+    return sceneWithCCB("MainScene", layoutPathFor("MainScene"), MainSceneLoader::loader());
+}
+
+MainScene::MainScene() : LayoutLayer("jni/../../Classes/MainScene") {
+    m_members.add("m_spLight", m_spLight);
+    addMenuSelector("menuPlay", [this] { menuPlay(); });
+    addMenuSelector("menuSelect", [this] { menuSelect(); });
+}
+
+void MainScene::onLayoutLoaded(engine::Node*) {
+    if (m_spLight) m_spLight->setVisible(false);
+}
+
+void MainScene::onEnter() {
+    LayoutLayer::onEnter();
+    setBackKeyEnabled(true);
+    MusicManager* music = MusicManager::getInstance();
+    music->preloadWav(0);
+    music->playMainBackMusic();
+    setTouchEnabled(true);
+    auto& store = engine::Engine::get().store();
+    if (!store.getBool("bonce", false)) {
+        // The first run's grant waits for the next flush (for example when a round opens).
+        store.setBool("bonce", true);
+        store.setInt("titpkey", 3);
+    }
+    if (auto* manager = animationManager()) manager->setDelegate(this);
+}
+
+void MainScene::onBackKey() {
+    engine::logDebug("back");
+    engine::Engine::get().director().end();
+}
+
+void MainScene::menuPlay() {
+    MusicManager::getInstance()->playMenuSelectWav();
+    engine::Engine::get().director().pushScene(Welcom::scene());
+}
+
+void MainScene::menuSelect() {
+    MusicManager::getInstance()->playMenuSelectWav();
+    auto select = SelectScene::scene();
+    if (!select) return;
+    engine::Engine::get().director().replaceScene(engine::TransitionSlideIn::create(
+        0.5f, select, engine::TransitionSlideIn::From::Right));
+}

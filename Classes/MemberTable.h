@@ -1,0 +1,62 @@
+// Binding a layout's named members to a scene's fields.
+//
+// A scene lists its members once, in the order the binder tests them; each entry knows the
+// kind it expects. A member that arrives empty or of another kind is written to the platform
+// log as "SOURCE function:STEP line:LINE" and binding goes on.
+#pragma once
+
+#include <functional>
+#include <source_location>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+
+class MemberTable {
+public:
+    /// `source` is the scene's source path as the log names it ("jni/../../Classes/Round10").
+    explicit MemberTable(std::string source) : source_(std::move(source) + ".cpp") {}
+
+    /// Adds a member of kind K bound to `slot`.
+    template <class K>
+    void add(std::string name, engine::Ref<K>& slot,
+             std::source_location where = std::source_location::current()) {
+        entries_.push_back({std::move(name), static_cast<int>(where.line()),
+                            [&slot](engine::Node* node) {
+                                K* typed = dynamic_cast<K*>(node);
+                                if (slot.get() != typed) slot = engine::Ref<K>(typed);
+                                return typed != nullptr;
+                            },
+                            [&slot] { slot = nullptr; }});
+    }
+
+    /// Offers a node under `name`: true when the name is a member (even if the node was of the
+    /// wrong kind and was logged).
+    bool bind(const std::string& name, engine::Node* node) const {
+        for (const Entry& entry : entries_) {
+            if (entry.name != name) continue;
+            if (!entry.assign(node)) {
+                engine::logError("%s function:%s line:%d", source_.c_str(), "onAssignLayoutMember",
+                                 entry.line);
+            }
+            return true;
+        }
+        return false;
+    }
+
+    /// Releases every bound member.
+    void releaseAll() const {
+        for (const Entry& entry : entries_) entry.release();
+    }
+
+private:
+    struct Entry {
+        std::string name;
+        int line;
+        std::function<bool(engine::Node*)> assign;
+        std::function<void()> release;
+    };
+    std::string source_;
+    std::vector<Entry> entries_;
+};

@@ -1,0 +1,40 @@
+// The small menu inside every round: the level label, the return button, the tip button and
+// the light-bulb count. A tip costs one bulb; without bulbs a message box says so.
+#pragma once
+
+#include "LayoutLayer.h"
+#include "SceneFactory.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+
+class MenuLayer : public LayoutLayer, public SceneFactory<MenuLayer> {
+public:
+    static engine::Ref<MenuLayer> create();
+    std::string_view typeName() const override { return "MenuLayer"; }
+
+    void onLayoutLoaded(engine::Node* node) override;
+    /// Return: click, then leave the round like the back key.
+    void menuReurn();
+    /// Tip: click, then the tip of the current round in the device language.
+    void menuTitp();
+    /// Spends a bulb and slides in the panel with `text`, or shows the no-bulb message.
+    void showTitp(const char* text);
+    /// Close button of the tip panel.
+    void menuClose();
+
+    /// The tip texts of rounds 1 to 20.
+    static const char* const strTitp_en[20];
+    static const char* const strTitp_cn[20];
+
+    MenuLayer();
+
+private:
+    void removeTip();
+
+    engine::Ref<engine::LabelBMFont> m_labelNum;
+    engine::Ref<engine::Menu> m_menuTitp;
+    engine::Ref<engine::LabelBMFont> m_labelLv;
+    engine::Ref<engine::Node> tipPanel_;
+};
+
+using MenuLayerLoader = LayoutLoader<MenuLayer>;

@@ -1,0 +1,59 @@
+// Every sound of the game, by path: the only place that talks to the audio engine.
+//
+// Background tracks are preloaded once and started through guarded operations that never
+// restart the track already playing; short effects are loaded and released in numbered sets,
+// one per scene group (0 title and intro, 1 to 20 the rounds, 21 the finale).
+#pragma once
+
+#include <string>
+
+class MusicManager {
+public:
+    /// The single instance; the first call preloads the tracks and the shared effects.
+    static MusicManager* getInstance();
+
+    void preloadEffect(const std::string& path);
+    void unloadEffect(const std::string& path);
+    /// Loads every file of effect set `set` (0 to 21; any other number does nothing).
+    void preloadWav(int set);
+    /// Releases every file of effect set `set` (0 to 21; any other number does nothing).
+    void unloadWav(int set);
+
+    /// True when the current music path is `path`.
+    bool isPlayingNow(const std::string& path) const;
+    void playMainBackMusic();
+    void playWelcomBackMusic();
+    void playround1_7_18_20();
+    void playround2_12_10_16();
+    void playround3_6_13_17();
+    void playround4_9_15_19();
+    void playround5_8_11_14();
+    /// Starts `path` looping at once, unguarded; the current music path stays as it was.
+    void playBackMusic(const std::string& path);
+    /// Stops the background track (its data stays); the current music path stays as it was.
+    void stopBackMusic();
+
+    /// Plays an effect once or looping; returns the audio engine's effect id.
+    unsigned playEffect(const std::string& path, bool loop);
+    /// Stops the effect `id`; -1 stops every effect.
+    void stopPlayEffect(int id);
+
+    void playMenuSelectWav();
+    void playWin();
+    void playFailed();
+    void playPoof();
+    void playWelcomLaughWav();
+    void playRound1Dahuoji();
+    void playRound1Fire();
+    void playRound1Huochai();
+    void playRound1Lighting();
+
+    /// The path of the track last started through a guarded operation ("" before any).
+    const std::string& currentMusicPath() const { return currentMusic_; }
+
+private:
+    MusicManager();
+    void playGuarded(const std::string& path);
+
+    std::string currentMusic_;
+};

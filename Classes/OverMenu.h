@@ -1,0 +1,29 @@
+// The panel that ends every round: one second after the round's result step it plays the
+// jingle and spins in "Level Completed!" with a next button and a star, or "Level Failed!"
+// with a restart button.
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+class OverMenu : public engine::Layer {
+public:
+    /// A new overlay for round `level` with its result.
+    static engine::Ref<OverMenu> create(int level, bool won);
+    std::string_view typeName() const override { return "OverMenu"; }
+
+    void onEnter() override;
+    /// Builds and shows the panel (scheduled once, 1.0 s after entering the stage).
+    void start(float interval);
+    void menuNext();
+    void menuRestart();
+    /// Replaces the round (the end of the closing transition).
+    void callBack();
+
+    /// Counts results for the advertising cadence (an interstitial on every third).
+    static inline int m_adCount = 0;
+
+private:
+    bool won_ = false;
+    int level_ = 1;
+    bool goToFinale_ = false;
+};

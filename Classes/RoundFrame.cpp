@@ -1,0 +1,90 @@
+#include "RoundFrame.h"
+
+#include "EffectFunc.h"
+#include "GameEnviroment.h"
+#include "MenuLayer.h"
+#include "MusicManager.h"
+#include "OverMenu.h"
+#include "engine/Engine.h"
+#include "engine/actions/Actions.h"
+#include "engine/director/Director.h"
+#include "engine/media/TextureCache.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+constexpr int kTransitionTag = 12032;
+constexpr int kOverlayZOrder = 100;
+
+std::string formatKey(const char* pattern, int number) {
+    char key[32];
+    std::snprintf(key, sizeof key, pattern, number);
+    return key;
+}
+}  // namespace
+
+RoundFrame::RoundFrame(Settings settings)
+    : LayoutLayer("jni/../../Classes/Round" + std::to_string(settings.number)),
+      settings_(settings) {}
+
+void RoundFrame::onLayoutLoaded(engine::Node*) {
+    EffectFunc::playAnimationTransition(
+        this, engine::CallFunc::create(this, [this] { callTransition(); }), true);
+    auto& store = engine::Engine::get().store();
+    store.setBool(formatKey("round%d", GameEnviroment::getInstance()->getLv()), true);
+    store.flush();
+    onRoundLoaded();
+}
+
+void RoundFrame::callTransition() { removeChildByTag(kTransitionTag); }
+
+void RoundFrame::onEnter() {
+    MusicManager* music = MusicManager::getInstance();
+    if (settings_.musicBeforeEntry && settings_.musicGroup) (music->*settings_.musicGroup)();
+    Layer::onEnter();
+    setTouchEnabled(true);
+    setBackKeyEnabled(true);
+    if (settings_.delegateOnStage) {
+        if (auto* manager = roundAnimationManager()) manager->setDelegate(this);
+    }
+    if (!settings_.musicBeforeEntry && settings_.musicGroup) (music->*settings_.musicGroup)();
+}
+
+void RoundFrame::onExit() {
+    Layer::onExit();
+    if (settings_.delegateOnStage) {
+        if (auto* manager = roundAnimationManager()) manager->setDelegate(nullptr);
+    }
+}
+
+void RoundFrame::onBackKey() {
+    MusicManager::getInstance()->playMenuSelectWav();
+    engine::Engine::get().director().popScene();
+}
+
+void RoundFrame::gameOver(float) {
+    const bool won = isWon();
+    const int level = GameEnviroment::getInstance()->getLv();
+    if (won) {
+        auto& store = engine::Engine::get().store();
+        store.setBool(formatKey("roundpass%d", level), true);
+        if (settings_.flushOnPass) store.flush();
+    }
+    addChild(OverMenu::create(level, won), kOverlayZOrder);
+}
+
+void RoundFrame::runTimeline(const std::string& name) {
+    if (auto* manager = roundAnimationManager()) manager->runTimeline(name);
+}
+
+engine::Ref<engine::Scene> buildRoundScene(
+    int number, const std::string& className, NodeClassBindings customClasses,
+    const std::function<engine::Ref<engine::Scene>(const std::string&, const NodeClassBindings&)>&
+        read) {
+    const std::string path = layoutPathFor(className);
+    NodeClassBindings bindings;
+    bindings.push_back(NodeClassBinding::create("MenuLayer", MenuLayerLoader::loader()));
+    for (auto& binding : customClasses) bindings.push_back(std::move(binding));
+    // The in-round menu reads the current level while the layout is read.
+    GameEnviroment::getInstance()->setLv(number);
+    return read(path, bindings);
+}

@@ -1,0 +1,36 @@
+#include "RoundSceneMgr.h"
+
+#include <cstdio>
+
+#include "Round1.h"
+#include "SceneFactory.h"
+#include "engine/core/Log.h"
+
+namespace {
+using SceneCreate = engine::Ref<engine::Scene> (*)();
+
+// A round whose class is not in the game yet: no scene, and one error line that names the
+// layout it would read, so that the running scene simply stays.
+template <int N>
+engine::Ref<engine::Scene> roundNotBuiltYet() {
+    char name[16];
+    std::snprintf(name, sizeof name, "Round%d", N);
+    engine::logError("layout \"%s\" cannot be read: round %d is not part of this build",
+                     layoutPathFor(name).c_str(), N);
+    return nullptr;
+}
+
+const SceneCreate sceneCreate[20] = {
+    Round1::scene,          roundNotBuiltYet<2>,  roundNotBuiltYet<3>,  roundNotBuiltYet<4>,
+    roundNotBuiltYet<5>,    roundNotBuiltYet<6>,  roundNotBuiltYet<7>,  roundNotBuiltYet<8>,
+    roundNotBuiltYet<9>,    roundNotBuiltYet<10>, roundNotBuiltYet<11>, roundNotBuiltYet<12>,
+    roundNotBuiltYet<13>,   roundNotBuiltYet<14>, roundNotBuiltYet<15>, roundNotBuiltYet<16>,
+    roundNotBuiltYet<17>,   roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,
+};
+}  // namespace
+
+engine::Ref<engine::Scene> RoundSceneMgr::GetRoundScene(int index) {
+    return sceneCreate[index]();
+}
+
+int RoundSceneMgr::GetRoundNum() { return 20; }

@@ -1,0 +1,98 @@
+#include "SelectScene.h"
+
+#include <cstdio>
+
+#include "AdBridge.h"
+#include "EffectFunc.h"
+#include "MainScene.h"
+#include "MusicManager.h"
+#include "RoundSceneMgr.h"
+#include "engine/Engine.h"
+#include "engine/actions/Actions.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+constexpr int kTransitionTag = 12032;
+constexpr int kCoverTagBase = 999;
+constexpr std::uint8_t kCoverOpacity = 125;
+
+std::string numbered(const char* pattern, int number) {
+    char text[32];
+    std::snprintf(text, sizeof text, pattern, number);
+    return text;
+}
+}  // namespace
+
+engine::Ref<SelectScene> SelectScene::create() { return engine::make<SelectScene>(); }
+
+engine::Ref<engine::Scene> SelectScene::scene() {
+    return sceneWithCCB("SelectScene", layoutPathFor("SelectScene"), SelectSceneLoader::loader());
+}
+
+SelectScene::SelectScene() : LayoutLayer("jni/../../Classes/SelectScene") {
+    for (int round = 1; round <= 20; ++round) {
+        m_members.add(numbered("m_spStar%d", round), m_spStar[static_cast<size_t>(round - 1)]);
+    }
+    m_members.add("m_menu", m_menu);
+    m_members.add("m_weibo", m_weibo);
+    addMenuSelector("menuReturn", [this] { menuExit(); });
+    addMenuSelector("menuSelect", [this](engine::MenuItem* sender) { menuSelect(sender); });
+    addMenuSelector("menuShare", [this] { menuShare(); });
+}
+
+void SelectScene::onLayoutLoaded(engine::Node*) {
+    if (m_weibo) m_weibo->setVisible(false);
+}
+
+void SelectScene::onEnter() {
+    MusicManager::getInstance()->playMainBackMusic();
+    LayoutLayer::onEnter();
+    setBackKeyEnabled(true);
+    AdBridge::startBannerCycle(15, 7, -1);
+    auto& store = engine::Engine::get().store();
+    for (int round = 1; round <= 20; ++round) {
+        const size_t index = static_cast<size_t>(round - 1);
+        opened_[index] = store.getBool(numbered("round%d", round), false);
+        if (auto& star = m_spStar[index]) {
+            star->setVisible(store.getBool(numbered("roundpass%d", round), false));
+        }
+        engine::Node* button = m_menu ? m_menu->getChildByTag(round) : nullptr;
+        if (!button) continue;
+        const int coverTag = kCoverTagBase + round;
+        if (opened_[index]) {
+            button->removeChildByTag(coverTag);
+        } else if (!button->getChildByTag(coverTag)) {
+            const engine::Size size = button->getContentSize();
+            auto cover = engine::LayerColor::create(engine::Color4B{0, 0, 0, kCoverOpacity},
+                                                    size.width, size.height);
+            cover->setPosition(0, 0);
+            button->addChild(cover, 0, coverTag);
+        }
+    }
+}
+
+void SelectScene::menuSelect(engine::MenuItem* sender) {
+    MusicManager::getInstance()->playMenuSelectWav();
+    const int index = (sender ? sender->getTag() : 0) - 1;
+    selectedIndex_ = index;
+    if (index < 0 || index > 19 || !opened_[static_cast<size_t>(index)]) return;
+    EffectFunc::playAnimationTransition(
+        this, engine::CallFunc::create(this, [this] { callTransition(); }), false);
+}
+
+void SelectScene::callTransition() {
+    MusicManager::getInstance()->preloadWav(selectedIndex_ + 1);
+    removeChildByTag(kTransitionTag);
+    auto round = RoundSceneMgr::GetRoundScene(selectedIndex_);
+    if (round) engine::Engine::get().director().pushScene(round);
+}
+
+void SelectScene::menuExit() {
+    MusicManager::getInstance()->playMenuSelectWav();
+    auto title = MainScene::scene();
+    if (!title) return;
+    engine::Engine::get().director().replaceScene(
+        engine::TransitionSlideIn::create(0.5f, title, engine::TransitionSlideIn::From::Left));
+}

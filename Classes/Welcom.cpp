@@ -1,0 +1,69 @@
+#include "Welcom.h"
+
+#include "EffectFunc.h"
+#include "MusicManager.h"
+#include "RoundSceneMgr.h"
+#include "engine/Engine.h"
+#include "engine/actions/Actions.h"
+#include "engine/director/Director.h"
+
+namespace {
+constexpr int kTransitionTag = 12032;
+}
+
+engine::Ref<Welcom> Welcom::create() { return engine::make<Welcom>(); }
+
+engine::Ref<engine::Scene> Welcom::scene() {
+    return sceneWithCCB("Welcom", layoutPathFor("Welcom"), WelcomLoader::loader());
+}
+
+Welcom::Welcom() : LayoutLayer("jni/../../Classes/Welcom") {
+    addMenuSelector("menuContinue", [this] { menuContinue(); });
+}
+
+Welcom::~Welcom() { MusicManager::getInstance()->stopBackMusic(); }
+
+void Welcom::onEnter() {
+    MusicManager::getInstance()->playWelcomBackMusic();
+    LayoutLayer::onEnter();
+    setTouchEnabled(true);
+}
+
+void Welcom::menuContinue() {
+    MusicManager::getInstance()->playMenuSelectWav();
+    engine::Engine::get().director().replaceScene(Welcom2::scene());
+}
+
+engine::Ref<Welcom2> Welcom2::create() { return engine::make<Welcom2>(); }
+
+engine::Ref<engine::Scene> Welcom2::scene() {
+    return sceneWithCCB("Welcom2", layoutPathFor("Welcom2"), Welcom2Loader::loader());
+}
+
+Welcom2::Welcom2() : LayoutLayer("jni/../../Classes/Welcom2") {
+    addMenuSelector("menuContinue", [this] { menuContinue(); });
+}
+
+Welcom2::~Welcom2() { MusicManager::getInstance()->unloadWav(0); }
+
+void Welcom2::onEnter() {
+    MusicManager::getInstance()->preloadWav(1);
+    MusicManager::getInstance()->playPoof();
+    LayoutLayer::onEnter();
+    setTouchEnabled(true);
+}
+
+void Welcom2::menuContinue() {
+    MusicManager::getInstance()->playMenuSelectWav();
+    EffectFunc::playAnimationTransition(
+        this, engine::CallFunc::create(this, [this] { callTransition(); }), false);
+}
+
+void Welcom2::callTransition() {
+    auto round = RoundSceneMgr::GetRoundScene(0);
+    if (!round) {
+        removeChildByTag(kTransitionTag);  // round 1 could not be built: open the page again
+        return;
+    }
+    engine::Engine::get().director().replaceScene(round);
+}

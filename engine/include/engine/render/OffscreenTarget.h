@@ -1,0 +1,38 @@
+// A framebuffer in memory through EGL, with no window and no display: tests, CI and the
+// headless runner draw here. Mesa's software rasterizer serves where there is no GPU.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/RenderTarget.h"
+
+namespace engine {
+
+class OffscreenTarget final : public RenderTarget {
+  public:
+    /// The design size that offscreen frames have unless asked otherwise.
+    static constexpr int kDefaultWidth = 960;
+    static constexpr int kDefaultHeight = 640;
+
+    /// Makes an OpenGL ES 2.0 context and a framebuffer of the size; null (with one error line)
+    /// when EGL cannot give one.
+    static std::unique_ptr<OffscreenTarget> create(int width = kDefaultWidth,
+                                                   int height = kDefaultHeight);
+    ~OffscreenTarget() override;
+
+    void beginFrame() override;
+    void endFrame() override;
+    Size pixelSize() const override;
+    /// The GL renderer and version string of the context ("llvmpipe ..." in software).
+    const char* rendererName() const;
+
+  protected:
+    void bindForReading() override;
+
+  private:
+    struct Context;
+    explicit OffscreenTarget(std::unique_ptr<Context> context);
+    std::unique_ptr<Context> context_;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+// The desktop window: an SDL2 window with an OpenGL ES 2.0 context, resizable, keeping the
+// design area letterboxed. Its events become engine input (through WindowInput), frame-size
+// changes for the director, and life-cycle reports for the game's frame loop.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderTarget.h"
+#include "engine/render/WindowInput.h"
+
+namespace engine {
+
+/// What happens to the application as a whole.
+enum class AppEvent {
+    Background,  // minimised or sent to the background: stop the frame loop
+    Foreground,  // restored or back in the foreground: start it again
+    Quit,        // the window was closed
+};
+
+class WindowTarget final : public RenderTarget {
+  public:
+    /// Opens a window of `width` x `height` pixels; null (with one error line) when SDL cannot
+    /// give a window with an OpenGL ES 2.0 context. Needs an Engine (for the director).
+    static std::unique_ptr<WindowTarget> create(const std::string& title, int width, int height);
+    ~WindowTarget() override;
+
+    void beginFrame() override;
+    /// Presents the frame.
+    void endFrame() override;
+    Size pixelSize() const override;
+
+    /// Handles every pending event: resizes, fingers, keys, life cycle and quit.
+    void pollEvents();
+    /// Receives background, foreground and quit reports.
+    void setAppEventHandler(std::function<void(AppEvent)> handler) {
+        appEvents_ = std::move(handler);
+    }
+    /// True once the window was asked to close.
+    bool isQuitRequested() const { return quitRequested_; }
+
+  protected:
+    void bindForReading() override;
+
+  private:
+    struct Window;
+    explicit WindowTarget(std::unique_ptr<Window> window);
+    void updateFrameSize();
+    void report(AppEvent event);
+    /// Converts a position in window points to framebuffer pixels (they differ on HiDPI).
+    Vec2 toPixels(float x, float y) const;
+
+    std::unique_ptr<Window> window_;
+    WindowInput input_;
+    std::function<void(AppEvent)> appEvents_;
+    bool inBackground_ = false;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+// What the game did, one JSON object a line: every event has the clock time "t" in seconds and
+// a "type" (scene, touch, key, sound, music, store, timeline, label, log, messagebox, ads).
+// Play scripts read it back for their expectations.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Json.h"
+
+namespace script {
+
+struct Event {
+    double t = 0;
+    std::string type;
+    engine::Json fields;  // the other members of the line
+};
+
+class EventLog {
+  public:
+    EventLog();
+    ~EventLog();
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    /// Also writes every event to `path` as JSON lines; false when it cannot be opened.
+    bool openFile(const std::string& path);
+    /// The clock the events are stamped with (seconds).
+    void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
+    /// Records one event of `type` with its fields (an object).
+    void record(const std::string& type, engine::Json fields);
+
+    const std::vector<Event>& events() const { return events_; }
+    /// Index of the first event that the expectations look at (moved by `mark`).
+    size_t windowStart() const { return windowStart_; }
+    void mark() { windowStart_ = events_.size(); }
+    /// True when an event of `type` whose `field` equals `value` was recorded in the window.
+    bool seenSinceMark(const std::string& type, const std::string& field,
+                       const std::string& value) const;
+    /// Every value of `field` among the window's events of `type` (for failure messages).
+    std::vector<std::string> valuesSinceMark(const std::string& type,
+                                             const std::string& field) const;
+
+  private:
+    std::vector<Event> events_;
+    size_t windowStart_ = 0;
+    std::function<double()> clock_;
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace script

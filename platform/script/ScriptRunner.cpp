@@ -1,0 +1,339 @@
+#include "ScriptRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "NodeQuery.h"
+#include "engine/Engine.h"
+#include "engine/core/FileUtils.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+
+namespace script {
+namespace {
+constexpr int kBegan = 0, kMoved = 1, kEnded = 2;
+constexpr double kDefaultDragSeconds = 0.25;
+
+int framesFor(double seconds) {
+    return static_cast<int>(std::lround(seconds * 60.0));
+}
+
+std::string joinValues(const std::vector<std::string>& values) {
+    if (values.empty())
+        return "nothing";
+    std::string out;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i)
+            out += ", ";
+        out += "\"" + values[i] + "\"";
+    }
+    return out;
+}
+}  // namespace
+
+engine::Vec2 clampToScreen(engine::Vec2 p) {
+    const engine::Size size = engine::Engine::get().director().getWinSize();
+    return {std::clamp(p.x, 0.0f, size.width), std::clamp(p.y, 0.0f, size.height)};
+}
+
+ScriptRunner::ScriptRunner(RunnerServices services, EventLog& log, std::string scriptFolder)
+    : services_(std::move(services)), log_(log), scriptFolder_(std::move(scriptFolder)) {}
+
+ScriptStatus ScriptRunner::run(const Script& script) {
+    message_.clear();
+    for (const Command& command : script.commands) {
+        if (engine::Engine::get().director().isEnded())
+            break;
+        switch (execute(command)) {
+            case Outcome::Ok:
+                break;
+            case Outcome::Failed:
+                return ScriptStatus::Failed;
+            case Outcome::Malformed:
+                return ScriptStatus::Malformed;
+        }
+    }
+    return ScriptStatus::Passed;
+}
+
+ScriptRunner::Outcome ScriptRunner::fail(const Command& command, const std::string& why,
+                                         Outcome kind) {
+    message_ = "line " + std::to_string(command.line) + ": " + command.source + ": " + why;
+    return kind;
+}
+
+engine::Node* ScriptRunner::sceneRoot() const {
+    return engine::Engine::get().director().getRunningScene();
+}
+
+engine::Node* ScriptRunner::resolveNode(const Target& target, std::string* why) const {
+    std::string failedStep;
+    engine::Node* node = findPath(sceneRoot(), target.path, &failedStep);
+    if (!node)
+        *why = "no node answers to \"" + failedStep + "\" in " + target.text;
+    return node;
+}
+
+std::optional<engine::Vec2> ScriptRunner::resolve(const Target& target, std::string* why) const {
+    if (target.isPoint())
+        return clampToScreen(target.point);
+    engine::Node* node = resolveNode(target, why);
+    if (!node)
+        return std::nullopt;
+    return clampToScreen(anchorInWorld(*node) + target.offset);
+}
+
+void ScriptRunner::frames(double seconds) {
+    for (int i = framesFor(seconds); i > 0; --i)
+        services_.stepFrame();
+}
+
+void ScriptRunner::touch(int finger, int phase, engine::Vec2 at) {
+    auto& dispatcher = engine::Engine::get().touches();
+    static const char* const kPhaseNames[] = {"begin", "move", "end"};
+    log_.record("touch",
+                {{"phase", kPhaseNames[phase]}, {"finger", finger}, {"x", at.x}, {"y", at.y}});
+    if (phase == kBegan) {
+        engine::Touch fresh(finger, at);
+        fingers_[finger] = fresh;
+        dispatcher.dispatch(engine::TouchPhase::Began, fresh);
+    } else {
+        engine::Touch& current = fingers_[finger];
+        current.moveTo(at);
+        const engine::Touch copy = current;
+        if (phase == kEnded)
+            fingers_.erase(finger);
+        dispatcher.dispatch(phase == kMoved ? engine::TouchPhase::Moved : engine::TouchPhase::Ended,
+                            copy);
+    }
+    services_.stepFrame();
+}
+
+ScriptRunner::Outcome ScriptRunner::execute(const Command& command) {
+    std::string why;
+    auto where = [&](const Target& target) { return resolve(target, &why); };
+    switch (command.op) {
+        case Op::Wait:
+            frames(command.seconds);
+            return Outcome::Ok;
+
+        case Op::Tap: {
+            auto at = where(command.target);
+            if (!at)
+                return fail(command, why);
+            if (fingerDown(0))
+                return fail(command, "finger 0 is already down", Outcome::Malformed);
+            touch(0, kBegan, *at);
+            frames(command.seconds);
+            touch(0, kEnded, *at);
+            return Outcome::Ok;
+        }
+        case Op::Down: {
+            auto at = where(command.target);
+            if (!at)
+                return fail(command, why);
+            if (fingerDown(command.finger)) {
+                return fail(command,
+                            "finger " + std::to_string(command.finger) + " is already down",
+                            Outcome::Malformed);
+            }
+            touch(command.finger, kBegan, *at);
+            return Outcome::Ok;
+        }
+        case Op::Move: {
+            if (!fingerDown(command.finger)) {
+                return fail(command, "finger " + std::to_string(command.finger) + " is not down",
+                            Outcome::Malformed);
+            }
+            auto at = where(command.target);
+            if (!at)
+                return fail(command, why);
+            const engine::Vec2 from = fingers_[command.finger].getLocation();
+            const int steps = std::max(1, framesFor(command.seconds));
+            for (int i = 1; i <= steps; ++i) {
+                const float k = static_cast<float>(i) / static_cast<float>(steps);
+                touch(command.finger, kMoved, from + (*at - from) * k);
+            }
+            return Outcome::Ok;
+        }
+        case Op::Up: {
+            if (!fingerDown(command.finger)) {
+                return fail(command, "finger " + std::to_string(command.finger) + " is not down",
+                            Outcome::Malformed);
+            }
+            engine::Vec2 at = fingers_[command.finger].getLocation();
+            if (command.hasTarget) {
+                auto resolved = where(command.target);
+                if (!resolved)
+                    return fail(command, why);
+                at = *resolved;
+            }
+            touch(command.finger, kEnded, at);
+            return Outcome::Ok;
+        }
+        case Op::Drag: {
+            auto from = where(command.target);
+            if (!from)
+                return fail(command, why);
+            auto to = where(command.to);
+            if (!to)
+                return fail(command, why);
+            if (fingerDown(0))
+                return fail(command, "finger 0 is already down", Outcome::Malformed);
+            const double seconds = command.seconds > 0 ? command.seconds : kDefaultDragSeconds;
+            touch(0, kBegan, *from);
+            const int steps = std::max(1, framesFor(seconds));
+            for (int i = 1; i <= steps; ++i) {
+                const float k = static_cast<float>(i) / static_cast<float>(steps);
+                touch(0, kMoved, *from + (*to - *from) * k);
+            }
+            touch(0, kEnded, *to);
+            return Outcome::Ok;
+        }
+        case Op::Stroke: {
+            const std::string path =
+                command.word.front() == '/' ? command.word : scriptFolder_ + "/" + command.word;
+            std::ifstream in(path);
+            if (!in)
+                return fail(command, "cannot read stroke file \"" + path + "\"",
+                            Outcome::Malformed);
+            engine::Json points = engine::Json::parse(in, nullptr, false);
+            if (!points.is_array() || points.empty()) {
+                return fail(command, "stroke file \"" + path + "\" is not a list of points",
+                            Outcome::Malformed);
+            }
+            std::vector<engine::Vec2> stroke;
+            for (const auto& p : points) {
+                if (!p.is_object() || !p.contains("x") || !p.contains("y") || !p["x"].is_number() ||
+                    !p["y"].is_number()) {
+                    return fail(command,
+                                "stroke file \"" + path + "\" has a point without numeric x and y",
+                                Outcome::Malformed);
+                }
+                stroke.push_back(clampToScreen({p["x"].get<float>(), p["y"].get<float>()}));
+            }
+            if (fingerDown(0))
+                return fail(command, "finger 0 is already down", Outcome::Malformed);
+            touch(0, kBegan, stroke.front());
+            for (size_t i = 1; i < stroke.size(); ++i)
+                touch(0, kMoved, stroke[i]);
+            touch(0, kEnded, stroke.back());
+            return Outcome::Ok;
+        }
+        case Op::Follow: {
+            if (!fingerDown(command.finger)) {
+                return fail(command, "finger " + std::to_string(command.finger) + " is not down",
+                            Outcome::Malformed);
+            }
+            for (int i = framesFor(command.seconds); i > 0; --i) {
+                auto at = where(command.target);
+                if (!at)
+                    return fail(command, why);
+                touch(command.finger, kMoved, *at);
+            }
+            return Outcome::Ok;
+        }
+        case Op::Back:
+            engine::Engine::get().backKey().dispatchBackKey();
+            services_.stepFrame();
+            return Outcome::Ok;
+
+        case Op::Screenshot: {
+            if (!services_.screenshot)
+                return fail(command, "screenshots are not available here");
+            if (!services_.screenshot(command.word, &why))
+                return fail(command, why);
+            return Outcome::Ok;
+        }
+        case Op::Dump: {
+            std::ofstream out(command.word);
+            if (!out)
+                return fail(command, "cannot write \"" + command.word + "\"");
+            out << dumpTree(sceneRoot()).dump(1) << "\n";
+            return Outcome::Ok;
+        }
+        case Op::Mark:
+            log_.mark();
+            return Outcome::Ok;
+
+        case Op::ExpectScene: {
+            engine::Scene* scene = engine::Engine::get().director().getRunningScene();
+            if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene)) {
+                scene = transition->getInScene();
+            }
+            std::string found = "no scene";
+            if (scene) {
+                const auto& children = scene->getChildren();
+                found = children.empty() ? std::string(scene->className())
+                                         : std::string(children.front()->className());
+            }
+            if (found != command.word)
+                return fail(command, "the running scene is " + found);
+            return Outcome::Ok;
+        }
+        case Op::ExpectVisible:
+        case Op::ExpectHidden: {
+            engine::Node* node = resolveNode(command.target, &why);
+            if (!node)
+                return fail(command, why);
+            const bool visible = node->isVisibleInTree();
+            if (visible != (command.op == Op::ExpectVisible)) {
+                return fail(command,
+                            command.target.text + " is " + (visible ? "visible" : "hidden"));
+            }
+            return Outcome::Ok;
+        }
+        case Op::ExpectText: {
+            std::vector<std::string> shown;
+            bool found = false;
+            forEachInDrawingOrder(sceneRoot(), [&](engine::Node* node) {
+                auto* label = dynamic_cast<engine::Label*>(node);
+                if (!label || !label->isVisibleInTree())
+                    return;
+                shown.push_back(label->getString());
+                if (label->getString() == command.word)
+                    found = true;
+            });
+            if (!found)
+                return fail(command, "visible labels show " + joinValues(shown));
+            return Outcome::Ok;
+        }
+        case Op::ExpectStore: {
+            if (!services_.storeValue)
+                return fail(command, "no store is available here");
+            const bool asBoolean = command.value == "true" || command.value == "false";
+            const std::string value = services_.storeValue(command.word, asBoolean);
+            if (value != command.value) {
+                return fail(command, "\"" + command.word + "\" is " + value);
+            }
+            return Outcome::Ok;
+        }
+        case Op::ExpectSound:
+            if (!log_.seenSinceMark("sound", "path", command.word)) {
+                return fail(command,
+                            "sounds played: " + joinValues(log_.valuesSinceMark("sound", "path")));
+            }
+            return Outcome::Ok;
+        case Op::ExpectMusic: {
+            const std::string playing = services_.currentMusic ? services_.currentMusic() : "";
+            if (playing != command.word) {
+                return fail(command, playing.empty() ? "no music is playing"
+                                                     : "the music playing is \"" + playing + "\"");
+            }
+            return Outcome::Ok;
+        }
+        case Op::ExpectTimeline:
+            if (!log_.seenSinceMark("timeline", "name", command.word)) {
+                return fail(command, "timelines started: " +
+                                         joinValues(log_.valuesSinceMark("timeline", "name")));
+            }
+            return Outcome::Ok;
+    }
+    return Outcome::Ok;
+}
+
+}  // namespace script

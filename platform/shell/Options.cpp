@@ -1,0 +1,128 @@
+#include "shell/Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace shell {
+
+const char* usageText() {
+    return "usage: twenty-tricks [options]\n"
+           "  --headless            no window: fixed 1/60 s clock, silent audio\n"
+           "  --render              (headless) draw every frame offscreen too\n"
+           "  --script FILE         run a play script, then exit (0 passed, 1 failed, 2 bad)\n"
+           "  --events FILE         write the event log as JSON lines\n"
+           "  --save-dir DIR        where saved progress lives\n"
+           "  --lang en|zh          the device language\n"
+           "  --seed N              seed the game's random draws\n"
+           "  --start CLASS         MainScene, SelectScene, Finish or Round1..Round20\n"
+           "  --resources DIR       the asset folder\n"
+           "  --preview LAYOUT      draw a layout file to a PNG (with --output FILE)\n"
+           "  --timeline NAME       (preview) run this timeline first\n"
+           "  --at SECONDS          (preview) ... for this long\n"
+           "  --output PATH         (preview) the PNG; (headless demo) the screenshot folder\n"
+           "  --help                this text\n";
+}
+
+namespace {
+bool isStartClass(const std::string& name) {
+    if (name == "MainScene" || name == "SelectScene" || name == "Finish")
+        return true;
+    if (name.rfind("Round", 0) != 0 || name.size() < 6 || name.size() > 7)
+        return false;
+    const std::string digits = name.substr(5);
+    if (digits[0] == '0')
+        return false;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    const int round = std::atoi(digits.c_str());
+    return round >= 1 && round <= 20;
+}
+}  // namespace
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
+    Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                *error = arg + " needs a value";
+                return false;
+            }
+            *out = args[++i];
+            return true;
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--render") {
+            options.render = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--script") {
+            if (!value(&options.script))
+                return std::nullopt;
+        } else if (arg == "--events") {
+            if (!value(&options.events))
+                return std::nullopt;
+        } else if (arg == "--save-dir") {
+            if (!value(&options.saveDir))
+                return std::nullopt;
+        } else if (arg == "--resources") {
+            if (!value(&options.resources))
+                return std::nullopt;
+        } else if (arg == "--output") {
+            if (!value(&options.output))
+                return std::nullopt;
+        } else if (arg == "--preview") {
+            if (!value(&options.preview))
+                return std::nullopt;
+        } else if (arg == "--timeline") {
+            if (!value(&options.previewTimeline))
+                return std::nullopt;
+        } else if (arg == "--at") {
+            std::string text;
+            if (!value(&text))
+                return std::nullopt;
+            char* end = nullptr;
+            options.previewTime = std::strtod(text.c_str(), &end);
+            if (end != text.c_str() + text.size() || options.previewTime < 0) {
+                *error = "--at needs seconds, not \"" + text + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--lang") {
+            if (!value(&options.language))
+                return std::nullopt;
+            if (options.language != "en" && options.language != "zh") {
+                *error = "--lang takes en or zh, not \"" + options.language + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--seed") {
+            std::string text;
+            if (!value(&text))
+                return std::nullopt;
+            char* end = nullptr;
+            errno = 0;
+            const long seed = std::strtol(text.c_str(), &end, 10);
+            if (errno != 0 || end != text.c_str() + text.size()) {
+                *error = "--seed needs a whole number, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.seed = seed;
+        } else if (arg == "--start") {
+            if (!value(&options.start))
+                return std::nullopt;
+            if (!isStartClass(options.start)) {
+                *error = "--start takes MainScene, SelectScene, Finish or Round1..Round20, not \"" +
+                         options.start + "\"";
+                return std::nullopt;
+            }
+        } else {
+            *error = "unknown option \"" + arg + "\" (try --help)";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace shell

@@ -1,0 +1,33 @@
+// The command line of the game's executable.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+struct Options {
+    bool headless = false;        // no window, fixed 1/60 s clock, silent audio
+    bool render = false;          // headless: draw every frame offscreen as well
+    std::string script;           // play script to run, then exit
+    std::string events;           // event log to write (JSON lines)
+    std::string saveDir;          // where the key-value store lives
+    std::string language;         // "en" or "zh"; empty: the environment's locale
+    std::optional<long> seed;     // seeds the game's random draws
+    std::string start;            // MainScene, SelectScene, Finish or RoundN
+    std::string resources;        // asset root
+    std::string preview;          // layout preview: the layout to draw
+    std::string previewTimeline;  // ... a timeline to run first
+    double previewTime = 0;       // ... for this many seconds
+    std::string output;           // preview / demo: where pictures go
+    bool help = false;
+};
+
+/// Parses the arguments after the program name; on a mistake returns nothing and sets `error`.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error);
+
+/// The usage text printed by --help.
+const char* usageText();
+
+}  // namespace shell

@@ -1,0 +1,51 @@
+#include "shell/Preview.h"
+
+#include <cstdio>
+
+#include "engine/Engine.h"
+#include "engine/director/Director.h"
+#include "engine/director/HeadlessClock.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/scene/Scene.h"
+
+namespace shell {
+
+int previewLayout(const PreviewRequest& request,
+                  const std::function<bool(const std::string&, std::string*)>& screenshot) {
+    // The engine's own node kinds stand in for the game's classes: the picture shows the
+    // layout as drawn, without the game's logic running on it.
+    auto library = engine::NodeLoaderLibrary::create();
+    library->registerDefaultNodeLoaders();
+    library->setAcceptUnknownClasses(true);
+    auto reader = engine::make<engine::LayoutReader>(library);
+    engine::Ref<engine::Node> root = reader->readNodeGraphFromFile(request.layout);
+    if (!root) {
+        std::fprintf(stderr, "twenty-tricks: cannot preview \"%s\"\n", request.layout.c_str());
+        return 2;
+    }
+    engine::Ref<engine::AnimationManager> manager = reader->getAnimationManager();
+    auto scene = engine::Scene::create();
+    scene->addChild(root);
+    auto& director = engine::Engine::get().director();
+    director.runWithScene(scene);
+    engine::HeadlessClock clock;
+    clock.step();
+    if (!request.timeline.empty()) {
+        if (!manager || !manager->hasTimeline(request.timeline)) {
+            std::fprintf(stderr, "twenty-tricks: \"%s\" has no timeline \"%s\"\n",
+                         request.layout.c_str(), request.timeline.c_str());
+            return 2;
+        }
+        manager->runTimeline(request.timeline);
+    }
+    clock.advance(request.seconds);
+    std::string why;
+    if (!screenshot(request.output, &why)) {
+        std::fprintf(stderr, "twenty-tricks: %s\n", why.c_str());
+        return 2;
+    }
+    std::printf("%s\n", request.output.c_str());
+    return 0;
+}
+
+}  // namespace shell

@@ -1,0 +1,76 @@
+// Pictures: decoding into premultiplied pixels, the placeholder for bad files, and the purge.
+#include "MediaFixture.h"
+#include "engine/media/SpriteFrameCache.h"
+#include "engine/media/TextureCache.h"
+#include "engine/scene/Sprite.h"
+
+using engine::Ref;
+using engine::Texture2D;
+
+class ImageTest : public MediaTest {};
+
+TEST_F(ImageTest, PngIsDecodedWithPremultipliedAlpha) {
+    Ref<Texture2D> tiny = engine.textures().addImage("tiny.png");
+    ASSERT_FALSE(tiny->isPlaceholder());
+    ASSERT_EQ(tiny->pixelsWide(), 2);
+    ASSERT_EQ(tiny->pixelsHigh(), 2);
+    // Top row first: opaque red, half-transparent green; then invisible blue, faint orange.
+    EXPECT_EQ(pixelAt(*tiny, 0, 0), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(*tiny, 1, 0), (std::vector<int>{0, 128, 0, 128}));
+    EXPECT_EQ(pixelAt(*tiny, 0, 1), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(pixelAt(*tiny, 1, 1), (std::vector<int>{50, 25, 13, 64}));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ImageTest, JpegIsDecodedOpaque) {
+    Ref<Texture2D> photo = engine.textures().addImage("photo.jpg");
+    ASSERT_FALSE(photo->isPlaceholder());
+    EXPECT_EQ(photo->getContentSize(), (engine::Size{8, 4}));
+    const std::vector<int> pixel = pixelAt(*photo, 3, 2);
+    EXPECT_NEAR(pixel[0], 40, 4);
+    EXPECT_NEAR(pixel[1], 160, 4);
+    EXPECT_NEAR(pixel[2], 220, 4);
+    EXPECT_EQ(pixel[3], 255);
+}
+
+TEST_F(ImageTest, MissingOrUnreadablePicturesGiveTheMagentaPlaceholder) {
+    for (const char* path : {"image/not-there.png", "corrupt.png"}) {
+        SCOPED_TRACE(path);
+        errors.clear();
+        Ref<Texture2D> texture = engine.textures().addImage(path);
+        ASSERT_TRUE(texture);
+        EXPECT_TRUE(texture->isPlaceholder());
+        EXPECT_EQ(pixelAt(*texture, 0, 0), (std::vector<int>{255, 0, 255, 255}));
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errorsMentioning(path), 1);
+        // Asking again serves the cached stand-in without another error line.
+        EXPECT_EQ(engine.textures().addImage(path), texture);
+        EXPECT_EQ(errors.size(), 1u);
+    }
+}
+
+TEST_F(ImageTest, PurgeKeepsOnlyTexturesSomethingStillUses) {
+    Ref<engine::Sprite> sprite = engine::Sprite::create("tiny.png");
+    ASSERT_TRUE(engine.spriteFrames().addSpriteFramesWithFile("sheet.plist"));
+    engine.textures().addImage("photo.jpg");
+    {
+        // A sprite that is gone no longer holds its picture.
+        auto passing = engine::Sprite::create("sheets/nested.png");
+    }
+    ASSERT_EQ(engine.textures().textureCount(), 4u);
+
+    engine.textures().removeUnusedTextures();
+
+    EXPECT_TRUE(engine.textures().textureForKey("tiny.png"));   // the sprite shows it
+    EXPECT_TRUE(engine.textures().textureForKey("sheet.png"));  // the sheet's frames use it
+    EXPECT_FALSE(engine.textures().textureForKey("photo.jpg"));
+    EXPECT_FALSE(engine.textures().textureForKey("sheets/nested.png"));
+    EXPECT_EQ(engine.textures().textureCount(), 2u);
+    EXPECT_EQ(engine.textures().memoryBytes(), (2u * 2 + 64u * 32) * 4);
+
+    // Once the frames and the sprite let go, the purge empties the cache.
+    engine.spriteFrames().removeSpriteFrames();
+    sprite = nullptr;
+    engine.textures().removeUnusedTextures();
+    EXPECT_EQ(engine.textures().textureCount(), 0u);
+}
