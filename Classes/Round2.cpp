@@ -107,7 +107,7 @@ void Round2::doShoot(bool win) {
 
 bool Round2::groupShown(int first) const {
     for (int i = first; i < first + 3; ++i) {
-        if (!m_spDanKong[i] || !m_spDanKong[i]->isVisible())
+        if (!m_spDanKong[i]->isVisible())
             return false;
     }
     return true;
