@@ -1,0 +1,127 @@
+#include "gesture/PathWriter.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <optional>
+
+#include "engine/Engine.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+
+namespace Gesture {
+namespace {
+
+// Reads the first whitespace-delimited word of the file at `fullPath` into the templates.
+int loadFromPath(std::vector<JsonGestureObject>& objects, const std::string& fullPath) {
+    std::ifstream in(fullPath);
+    if (!in) {
+        engine::logError("%s: cannot open the gesture template file", fullPath.c_str());
+        return 0;
+    }
+    std::string word;
+    in >> word;
+    if (word.empty()) {
+        engine::logError("%s: the gesture template file is empty", fullPath.c_str());
+        return 0;
+    }
+    PathWriter::parseTemplates(word, fullPath, objects);
+    return 1;
+}
+
+// A coordinate as the file format stores it: a number that fits a float, widened to double.
+std::optional<double> readCoordinate(const engine::Json& value) {
+    if (!value.is_number())
+        return std::nullopt;
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<double>(static_cast<float>(number));
+}
+
+// Why `element` is not a template, or nothing when it is one (then `object` holds it).
+const char* readTemplate(const engine::Json& element, JsonGestureObject& object) {
+    if (!element.is_object())
+        return "is not an object";
+    const auto name = element.find("name");
+    if (name == element.end() || !name->is_string())
+        return "has no text \"name\"";
+    const auto path = element.find("path");
+    if (path == element.end() || !path->is_array())
+        return "has no array \"path\"";
+    object.name = name->get<std::string>();
+    object.path.clear();
+    object.path.reserve(path->size());
+    for (const engine::Json& entry : *path) {
+        if (!entry.is_object())
+            return "has a path entry that is not a point";
+        const auto x = entry.find("x");
+        const auto y = entry.find("y");
+        if (x == entry.end() || y == entry.end())
+            return "has a point without \"x\" or \"y\"";
+        const std::optional<double> px = readCoordinate(*x);
+        const std::optional<double> py = readCoordinate(*y);
+        if (!px || !py)
+            return "has a point whose \"x\" or \"y\" is not a float number";
+        object.path.push_back({*px, *py});
+    }
+    return nullptr;
+}
+
+engine::Json pathToJson(const Path2D& path) {
+    engine::Json points = engine::Json::array();
+    for (const Point2D& p : path)
+        points.push_back({{"x", p.x}, {"y", p.y}});
+    return points;
+}
+
+}  // namespace
+
+int PathWriter::loadFromJson(std::vector<JsonGestureObject>& objects, const std::string& fileName) {
+    return loadFromPath(objects, engine::Engine::get().files().fullPathForFilename(fileName));
+}
+
+int PathWriter::loadFromJson(std::vector<JsonGestureObject>& objects) {
+    return loadFromPath(objects, engine::Engine::get().files().writablePath() + "gesture.json");
+}
+
+bool PathWriter::parseTemplates(const std::string& text, const std::string& origin,
+                                std::vector<JsonGestureObject>& objects) {
+    const engine::Json document = engine::Json::parse(text, nullptr, false);
+    if (document.is_discarded()) {
+        engine::logError("%s: not valid compact JSON, no gesture templates read", origin.c_str());
+        return false;
+    }
+    if (!document.is_array()) {
+        engine::logError("%s: expected an array of gesture templates", origin.c_str());
+        return false;
+    }
+    size_t index = 0;
+    for (const engine::Json& element : document) {
+        JsonGestureObject object;
+        if (const char* fault = readTemplate(element, object)) {
+            engine::logError("%s: gesture template %zu %s; skipped", origin.c_str(), index, fault);
+        } else {
+            objects.push_back(std::move(object));
+        }
+        ++index;
+    }
+    return true;
+}
+
+std::string PathWriter::toJson(const JsonGestureObject& object) {
+    const engine::Json element = {{"name", object.name}, {"path", pathToJson(object.path)}};
+    return element.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+}
+
+std::string PathWriter::toJson(const std::vector<JsonGestureObject>& objects) {
+    engine::Json document = engine::Json::array();
+    for (const JsonGestureObject& object : objects) {
+        document.push_back({{"name", object.name}, {"path", pathToJson(object.path)}});
+    }
+    return document.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+}
+
+}  // namespace Gesture
