@@ -9,9 +9,12 @@
 namespace engine {
 
 class ActionManager;
+class AudioEngine;
 class Director;
 class FileUtils;
 class FontCache;
+class KeyValueStore;
+class Platform;
 class Scheduler;
 class SpriteFrameCache;
 class TextureCache;
@@ -39,10 +42,19 @@ class Engine {
     SpriteFrameCache& spriteFrames() { return *spriteFrames_; }
     FontCache& fonts() { return *fonts_; }
     Director& director() { return *director_; }
+    /// The persistent key-value store (the player's progress).
+    KeyValueStore& store() { return *store_; }
+    /// Background music and sound effects.
+    AudioEngine& audio() { return *audio_; }
+    /// Language, message box, advertising bridge and drawing surface of the device.
+    Platform& platform() { return *platform_; }
 
   private:
     // Declared in construction order; destroyed in reverse, so scenes go before the caches.
     std::unique_ptr<FileUtils> files_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<AudioEngine> audio_;
+    std::unique_ptr<Platform> platform_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<TouchDispatcher> touches_;

@@ -6,18 +6,28 @@ namespace engine {
 
 void Action::startWithTarget(Node* target) {
     target_ = target;
+    ++generation_;
 }
 
 void Action::stop() {
     target_ = nullptr;
+    ++generation_;
 }
 
 Ref<FiniteTimeAction> FiniteTimeAction::cloneFinite() const {
     return refCast<FiniteTimeAction>(clone());
 }
 
+void FiniteTimeAction::updateAt(double seconds) {
+    if (duration_ <= 0) {
+        update(1);
+        return;
+    }
+    update(static_cast<float>(std::clamp(seconds / duration_, 0.0, 1.0)));
+}
+
 void ActionInterval::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
+    FiniteTimeAction::startWithTarget(target);
     elapsed_ = 0;
     firstTick_ = true;
 }
@@ -29,12 +39,8 @@ void ActionInterval::step(float dt) {
     } else {
         elapsed_ += dt;
     }
-    if (isDone()) {
-        update(1);
-    } else {
-        update(
-            static_cast<float>(std::clamp(elapsed_ / std::max<double>(duration_, 1e-9), 0.0, 1.0)));
-    }
+    // Snap to the end within the tolerance so that the last step shows the exact end state.
+    updateAt(isDone() ? static_cast<double>(duration_) : elapsed_);
 }
 
 bool ActionInterval::isDone() const {

@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/scene/Node.h"
 
@@ -15,8 +16,10 @@ ActionManager::Entry* ActionManager::find(Node* target) const {
 }
 
 void ActionManager::addAction(const Ref<Action>& action, Node* target, bool paused) {
-    if (!action || !target)
+    if (!action || !target) {
         return;
+    }
+    assert(!action->getTarget() && "the action is already running: run a clone() of it");
     Entry* entry = find(target);
     if (!entry) {
         auto fresh = std::make_unique<Entry>();
@@ -26,80 +29,96 @@ void ActionManager::addAction(const Ref<Action>& action, Node* target, bool paus
         entries_.push_back(std::move(fresh));
         index_[target] = entry;
     }
-    entry->actions.push_back(action);
+    entry->actions.push_back({action, updating_});
+    freshPending_ = freshPending_ || updating_;
     action->startWithTarget(target);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* entry = find(target);
-    if (!entry)
+    if (!entry) {
         return;
+    }
     index_.erase(target);
     // Keep the actions alive until their stop() ran: stopping may release the last handle.
-    std::vector<Ref<Action>> actions = std::move(entry->actions);
+    std::vector<Slot> slots = std::move(entry->actions);
     entry->actions.clear();
     entry->target = nullptr;
     needsSweep_ = true;
-    for (auto& action : actions) {
-        if (action)
-            action->stop();
+    for (auto& slot : slots) {
+        if (slot.action) {
+            slot.action->stop();
+        }
     }
-    if (!updating_)
-        sweep();
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action)
+    if (!action) {
         return;
+    }
     Entry* entry = find(action->getTarget());
-    if (!entry)
+    if (!entry) {
         return;
+    }
     for (auto& slot : entry->actions) {
-        if (slot.get() == action) {
-            Ref<Action> keep = std::move(slot);
-            slot = nullptr;
+        if (slot.action.get() == action) {
+            Ref<Action> keep = std::move(slot.action);
+            slot.action = nullptr;
             needsSweep_ = true;
+            forgetIfIdle(*entry);
             keep->stop();
             break;
         }
     }
-    if (!updating_)
-        sweep();
+}
+
+void ActionManager::forgetIfIdle(Entry& entry) {
+    const bool idle = std::none_of(entry.actions.begin(), entry.actions.end(),
+                                   [](const Slot& slot) { return slot.action; });
+    if (idle && entry.target) {
+        index_.erase(entry.target);
+        entry.target = nullptr;
+    }
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    if (Action* action = getActionByTag(tag, target))
+    if (Action* action = getActionByTag(tag, target)) {
         removeAction(action);
+    }
 }
 
 Action* ActionManager::getActionByTag(int tag, Node* target) const {
     const Entry* entry = find(target);
-    if (!entry)
+    if (!entry) {
         return nullptr;
-    for (const auto& action : entry->actions) {
-        if (action && action->getTag() == tag)
-            return action.get();
+    }
+    for (const auto& slot : entry->actions) {
+        if (slot.action && slot.action->getTag() == tag) {
+            return slot.action.get();
+        }
     }
     return nullptr;
 }
 
 size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const {
     const Entry* entry = find(target);
-    if (!entry)
+    if (!entry) {
         return 0;
-    return static_cast<size_t>(
-        std::count_if(entry->actions.begin(), entry->actions.end(),
-                      [](const Ref<Action>& a) { return static_cast<bool>(a); }));
+    }
+    return static_cast<size_t>(std::count_if(entry->actions.begin(), entry->actions.end(),
+                                             [](const Slot& slot) { return slot.action; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    if (Entry* entry = find(target))
+    if (Entry* entry = find(target)) {
         entry->paused = true;
+    }
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    if (Entry* entry = find(target))
+    if (Entry* entry = find(target)) {
         entry->paused = false;
+    }
 }
 
 size_t ActionManager::targetCount() const {
@@ -108,42 +127,55 @@ size_t ActionManager::targetCount() const {
 
 void ActionManager::update(float dt) {
     updating_ = true;
-    const size_t count = entries_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Entry* entry = entries_[i].get();
-        if (!entry->target || entry->paused)
-            continue;
-        Ref<Node> keepTarget(entry->target);
-        // Actions added by callbacks during this loop are stepped too; their first step counts
-        // as time 0, so they still last exactly their duration.
-        for (size_t a = 0; a < entry->actions.size() && entry->target && !entry->paused; ++a) {
-            Ref<Action> action = entry->actions[a];
-            if (!action)
-                continue;
-            action->step(dt);
-            if (!entry->target)
-                break;  // the node's actions were all removed by the step
-            if (a < entry->actions.size() && entry->actions[a] == action && action->isDone()) {
-                entry->actions[a] = nullptr;
-                needsSweep_ = true;
-                action->stop();
-            }
+    // Entries and actions added by callbacks during the pass are stepped by it as it reaches
+    // them; actions added to entries it has already passed are stepped afterwards.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        stepEntry(*entries_[i], dt, false);
+    }
+    while (freshPending_) {
+        freshPending_ = false;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            stepEntry(*entries_[i], dt, true);
         }
     }
     updating_ = false;
-    if (needsSweep_)
+    if (needsSweep_) {
         sweep();
+    }
+}
+
+void ActionManager::stepEntry(Entry& entry, float dt, bool freshOnly) {
+    if (!entry.target || entry.paused) {
+        return;
+    }
+    Ref<Node> keepTarget(entry.target);
+    // The slots may grow while an action steps, so they are read by index each time.
+    for (size_t a = 0; a < entry.actions.size() && entry.target && !entry.paused; ++a) {
+        if (!entry.actions[a].action || (freshOnly && !entry.actions[a].fresh)) {
+            continue;
+        }
+        entry.actions[a].fresh = false;
+        Ref<Action> action = entry.actions[a].action;
+        action->step(dt);
+        if (!entry.target) {
+            break;  // the node's actions were all removed by the step
+        }
+        if (entry.actions[a].action == action && action->isDone()) {
+            entry.actions[a].action = nullptr;
+            needsSweep_ = true;
+            action->stop();
+        }
+    }
 }
 
 void ActionManager::sweep() {
     needsSweep_ = false;
     for (auto& entry : entries_) {
-        auto& actions = entry->actions;
-        actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
-        if (actions.empty() && entry->target) {
-            index_.erase(entry->target);
-            entry->target = nullptr;
-        }
+        forgetIfIdle(*entry);
+        auto& slots = entry->actions;
+        slots.erase(std::remove_if(slots.begin(), slots.end(),
+                                   [](const Slot& slot) { return !slot.action; }),
+                    slots.end());
     }
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                   [](const auto& entry) { return !entry->target; }),

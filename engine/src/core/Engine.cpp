@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/FileUtils.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
@@ -10,6 +11,8 @@
 #include "engine/media/Font.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TextureCache.h"
+#include "engine/platform/Platform.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace engine {
 namespace {
@@ -18,6 +21,9 @@ Engine* current = nullptr;
 
 Engine::Engine()
     : files_(std::make_unique<FileUtils>()),
+      store_(std::make_unique<KeyValueStore>(*files_)),
+      audio_(std::make_unique<AudioEngine>(*files_)),
+      platform_(std::make_unique<Platform>()),
       scheduler_(std::make_unique<Scheduler>()),
       actions_(std::make_unique<ActionManager>()),
       touches_(std::make_unique<TouchDispatcher>()),

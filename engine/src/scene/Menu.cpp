@@ -138,6 +138,8 @@ Menu::Menu() {
     const Size win = getContentSize();
     setPosition(win.width / 2, win.height / 2);
     setTouchEnabled(true);
+    setCascadeColorEnabled(true);
+    setCascadeOpacityEnabled(true);
 }
 
 void Menu::registerWithTouchDispatcher() {

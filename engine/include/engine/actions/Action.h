@@ -4,7 +4,13 @@
 // update(t). Its first step happens in the frame it starts and counts as time 0, so an action
 // of T seconds started at time s finishes on the frame at s + T on a fixed clock. Durations are
 // compared with a small tolerance so that 1/60 s frames add up to exact multiples.
+//
+// Composite actions (sequences, repeats) drive their parts by time in seconds through
+// updateAt(), so a part that ends between two frames hands the rest of the frame to the next
+// part: a sequence of T seconds ends on the frame at T however the frames split it.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/core/Object.h"
 
@@ -34,8 +40,15 @@ class Action : public Object {
     void setTag(int tag) { tag_ = tag; }
 
   protected:
+    /// Changes whenever the action starts or stops. A composite compares it around the calls
+    /// into its parts: a callback may stop (or even restart) the composite meanwhile.
+    std::uint32_t runGeneration() const { return generation_; }
+
     Node* target_ = nullptr;  // alive while set: the manager drops actions of dying nodes
     int tag_ = -1;
+
+  private:
+    std::uint32_t generation_ = 0;
 };
 
 /// An action with a known duration (instants have 0).
@@ -45,6 +58,9 @@ class FiniteTimeAction : public Action {
     /// The action that undoes this one, or empty when it cannot be reversed.
     virtual Ref<FiniteTimeAction> reverse() const { return nullptr; }
     Ref<FiniteTimeAction> cloneFinite() const;
+    /// Applies the state `seconds` after the start (0 to the duration); composites use it to
+    /// drive their parts without rounding time through a progress fraction.
+    virtual void updateAt(double seconds);
 
   protected:
     explicit FiniteTimeAction(float duration) : duration_(duration) {}

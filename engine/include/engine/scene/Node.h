@@ -130,7 +130,8 @@ class Node : public Object {
     Color3B getColor() const { return color_; }
     virtual void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
     std::uint8_t getOpacity() const { return opacity_; }
-    /// Whether this node's colour and opacity multiply into its children's (default on).
+    /// Whether this node's colour and opacity multiply into its children's. Off by default, so
+    /// that a sprite tinted black keeps the white eyes put on it; menus and buttons turn it on.
     void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
     void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
@@ -221,8 +222,8 @@ class Node : public Object {
     bool visible_ = true;
     Color3B color_ = Color3B::white();
     std::uint8_t opacity_ = 255;
-    bool cascadeColor_ = true;
-    bool cascadeOpacity_ = true;
+    bool cascadeColor_ = false;
+    bool cascadeOpacity_ = false;
 
     bool running_ = false;
     bool detachedFromTimelines_ = false;

@@ -1,0 +1,325 @@
+#include "engine/audio/AudioEngine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr int kChannelsAtStart = 32;
+constexpr int kMostChannels = 256;
+
+struct ChunkDeleter {
+    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+};
+using ChunkHandle = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+
+// A background track streams from its bytes, so they live as long as the decoder.
+struct Track {
+    std::vector<std::uint8_t> bytes;
+    Mix_Music* music = nullptr;
+    ~Track() {
+        if (music)
+            Mix_FreeMusic(music);
+    }
+};
+
+// Opens the audio subsystem on `driver` (null: SDL's own choice) and the mixer on it.
+bool openDevice(const char* driver, std::string* why) {
+    if (driver)
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+    const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (driver)
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (initialised && Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024) == 0)
+        return true;
+    *why = SDL_GetError();
+    if (initialised)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+}  // namespace
+
+struct AudioEngine::Mixer {
+    bool silent = false;
+    std::map<std::string, std::unique_ptr<Track>, std::less<>> tracks;
+    std::map<std::string, ChunkHandle, std::less<>> effects;
+    // The id of the effect each mixer channel was last given (0: none).
+    std::vector<unsigned> channelEffect;
+    unsigned nextEffectId = 1;
+    std::string musicPath;
+    std::set<std::string, std::less<>> reportedFiles;
+
+    ~Mixer() {
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+        tracks.clear();
+        effects.clear();
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    // One error line per file, however often the game asks for it.
+    void reportBadFile(const std::string& path, const std::string& why) {
+        if (reportedFiles.insert(path).second) {
+            logError("audio: cannot load %s: %s", path.c_str(), why.c_str());
+        }
+    }
+
+    std::optional<std::vector<std::uint8_t>> read(const FileUtils& files, const std::string& path) {
+        auto bytes = files.readBinary(path);
+        if (!bytes)
+            reportBadFile(path, "no such file or it cannot be read");
+        return bytes;
+    }
+
+    Track* loadTrack(const FileUtils& files, const std::string& path) {
+        if (auto found = tracks.find(path); found != tracks.end())
+            return found->second.get();
+        auto bytes = read(files, path);
+        if (!bytes)
+            return nullptr;
+        auto track = std::make_unique<Track>();
+        track->bytes = std::move(*bytes);
+        SDL_RWops* source =
+            SDL_RWFromConstMem(track->bytes.data(), static_cast<int>(track->bytes.size()));
+        track->music = source ? Mix_LoadMUS_RW(source, 1) : nullptr;
+        if (!track->music) {
+            reportBadFile(path, Mix_GetError());
+            return nullptr;
+        }
+        return tracks.emplace(path, std::move(track)).first->second.get();
+    }
+
+    Mix_Chunk* loadEffect(const FileUtils& files, const std::string& path) {
+        if (auto found = effects.find(path); found != effects.end())
+            return found->second.get();
+        auto bytes = read(files, path);
+        if (!bytes)
+            return nullptr;
+        SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        ChunkHandle chunk(source ? Mix_LoadWAV_RW(source, 1) : nullptr);
+        if (!chunk) {
+            reportBadFile(path, Mix_GetError());
+            return nullptr;
+        }
+        return effects.emplace(path, std::move(chunk)).first->second.get();
+    }
+
+    // A free channel for `chunk`, adding channels when every one is busy.
+    int start(Mix_Chunk* chunk, bool loop) {
+        const int loops = loop ? -1 : 0;
+        int channel = Mix_PlayChannel(-1, chunk, loops);
+        if (channel < 0 && channelEffect.size() < kMostChannels) {
+            channelEffect.resize(channelEffect.size() * 2, 0);
+            Mix_AllocateChannels(static_cast<int>(channelEffect.size()));
+            channel = Mix_PlayChannel(-1, chunk, loops);
+        }
+        return channel;
+    }
+
+    int channelOf(unsigned id) const {
+        if (id == 0)
+            return -1;
+        for (size_t channel = 0; channel < channelEffect.size(); ++channel) {
+            const int index = static_cast<int>(channel);
+            if (channelEffect[channel] == id && Mix_Playing(index))
+                return index;
+        }
+        return -1;
+    }
+};
+
+const char* audioOpName(AudioOp op) {
+    switch (op) {
+        case AudioOp::PreloadMusic:
+            return "preloadMusic";
+        case AudioOp::PlayMusic:
+            return "playMusic";
+        case AudioOp::StopMusic:
+            return "stopMusic";
+        case AudioOp::PreloadEffect:
+            return "preloadEffect";
+        case AudioOp::UnloadEffect:
+            return "unloadEffect";
+        case AudioOp::PlayEffect:
+            return "playEffect";
+        case AudioOp::StopEffect:
+            return "stopEffect";
+        case AudioOp::StopAllEffects:
+            return "stopAllEffects";
+    }
+    return "?";
+}
+
+void AudioRecorder::onAudioCall(const AudioCall& call) {
+    calls_.push_back({call.op, std::string(call.path), call.loop, call.effectId, call.succeeded});
+}
+
+AudioEngine::AudioEngine(const FileUtils& files) : files_(files) {}
+
+AudioEngine::~AudioEngine() = default;
+
+void AudioEngine::setOutput(AudioOutput output) {
+    output_ = output;
+}
+
+bool AudioEngine::isSilent() const {
+    return mixer_ && mixer_->silent;
+}
+
+AudioEngine::Mixer* AudioEngine::mixer() {
+    if (mixer_ || openFailed_)
+        return mixer_.get();
+    Mix_Init(MIX_INIT_MP3);
+    std::string why;
+    bool silent = output_ == AudioOutput::Silent;
+    if (!silent && !openDevice(nullptr, &why)) {
+        log(LogPriority::Warning, "audio: no sound device (" + why + "); playing silently");
+        silent = true;
+    }
+    if (silent && !openDevice("dummy", &why)) {
+        logError("audio: cannot open even the silent mixer (%s); no sound at all", why.c_str());
+        Mix_Quit();
+        openFailed_ = true;
+        return nullptr;
+    }
+    mixer_ = std::make_unique<Mixer>();
+    mixer_->silent = silent;
+    mixer_->channelEffect.assign(kChannelsAtStart, 0);
+    Mix_AllocateChannels(kChannelsAtStart);
+    return mixer_.get();
+}
+
+bool AudioEngine::preloadBackgroundMusic(const std::string& path) {
+    Mixer* mix = mixer();
+    const bool loaded = mix && mix->loadTrack(files_, path);
+    report(AudioOp::PreloadMusic, path, false, 0, loaded);
+    return loaded;
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
+    Mixer* mix = mixer();
+    Track* track = mix ? mix->loadTrack(files_, path) : nullptr;
+    bool started = false;
+    if (track) {
+        started = Mix_PlayMusic(track->music, loop ? -1 : 1) == 0;
+        if (started) {
+            mix->musicPath = path;
+        } else {
+            logError("audio: cannot play %s: %s", path.c_str(), Mix_GetError());
+        }
+    }
+    report(AudioOp::PlayMusic, path, loop, 0, started);
+}
+
+void AudioEngine::stopBackgroundMusic() {
+    const bool wasPlaying = isBackgroundMusicPlaying();
+    if (mixer_)
+        Mix_HaltMusic();
+    report(AudioOp::StopMusic, {}, false, 0, wasPlaying);
+}
+
+bool AudioEngine::isBackgroundMusicPlaying() const {
+    return mixer_ && Mix_PlayingMusic();
+}
+
+std::string_view AudioEngine::backgroundMusicPath() const {
+    return isBackgroundMusicPlaying() ? std::string_view(mixer_->musicPath) : std::string_view();
+}
+
+bool AudioEngine::preloadEffect(const std::string& path) {
+    Mixer* mix = mixer();
+    const bool loaded = mix && mix->loadEffect(files_, path);
+    report(AudioOp::PreloadEffect, path, false, 0, loaded);
+    return loaded;
+}
+
+void AudioEngine::unloadEffect(const std::string& path) {
+    bool unloaded = false;
+    if (mixer_) {
+        if (auto found = mixer_->effects.find(path); found != mixer_->effects.end()) {
+            // Freeing a chunk halts the channels that play it; their ids go with them.
+            for (size_t channel = 0; channel < mixer_->channelEffect.size(); ++channel) {
+                if (Mix_GetChunk(static_cast<int>(channel)) == found->second.get()) {
+                    mixer_->channelEffect[channel] = 0;
+                }
+            }
+            mixer_->effects.erase(found);
+            unloaded = true;
+        }
+    }
+    report(AudioOp::UnloadEffect, path, false, 0, unloaded);
+}
+
+unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
+    Mixer* mix = mixer();
+    Mix_Chunk* chunk = mix ? mix->loadEffect(files_, path) : nullptr;
+    unsigned id = 0;
+    if (chunk) {
+        const int channel = mix->start(chunk, loop);
+        if (channel >= 0) {
+            id = mix->nextEffectId++;
+            mix->channelEffect[static_cast<size_t>(channel)] = id;
+        } else {
+            logError("audio: no free channel to play %s", path.c_str());
+        }
+    }
+    report(AudioOp::PlayEffect, path, loop, id, id != 0);
+    return id;
+}
+
+void AudioEngine::stopEffect(unsigned id) {
+    const int channel = mixer_ ? mixer_->channelOf(id) : -1;
+    if (channel >= 0) {
+        Mix_HaltChannel(channel);
+        mixer_->channelEffect[static_cast<size_t>(channel)] = 0;
+    }
+    report(AudioOp::StopEffect, {}, false, id, channel >= 0);
+}
+
+void AudioEngine::stopAllEffects() {
+    const bool anyPlaying = mixer_ && Mix_Playing(-1) > 0;
+    if (mixer_) {
+        Mix_HaltChannel(-1);
+        std::fill(mixer_->channelEffect.begin(), mixer_->channelEffect.end(), 0);
+    }
+    report(AudioOp::StopAllEffects, {}, false, 0, anyPlaying);
+}
+
+bool AudioEngine::isEffectPlaying(unsigned id) const {
+    return mixer_ && mixer_->channelOf(id) >= 0;
+}
+
+bool AudioEngine::isEffectLoaded(std::string_view path) const {
+    return mixer_ && mixer_->effects.contains(path);
+}
+
+bool AudioEngine::isBackgroundMusicLoaded(std::string_view path) const {
+    return mixer_ && mixer_->tracks.contains(path);
+}
+
+AudioObserver* AudioEngine::setObserver(AudioObserver* observer) {
+    return std::exchange(observer_, observer);
+}
+
+void AudioEngine::report(AudioOp op, std::string_view path, bool loop, unsigned effectId,
+                         bool succeeded) const {
+    if (observer_)
+        observer_->onAudioCall({op, path, loop, effectId, succeeded});
+}
+
+}  // namespace engine

@@ -1,0 +1,1013 @@
+// Contents
+//   - Place: where in the layout text a value sits (formatted as a JSON pointer on error)
+//   - LayoutDocument: the reading of one file (a sub-layout gets a document of its own)
+//       read            top level, timelines, root, then callbacks, autoplay, loaded notice
+//       readNode        loader, properties, member, selector, keyframes, children
+//       properties      the node's own values by kind
+//       targets         member binding and selector resolution
+//       keyframes       a node's tracks in each timeline
+//   - LayoutReader: the public entry points
+#include "engine/layout/LayoutReader.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/Engine.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/media/SpriteFrameCache.h"
+#include "engine/media/TextureCache.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "layout/LayoutJson.h"
+#include "layout/Timeline.h"
+
+namespace engine {
+namespace {
+
+// --- Place ---------------------------------------------------------------------------------------
+
+/// A step into the layout text; lives on the stack, so paths cost nothing until an error.
+struct Place {
+    const Place* parent = nullptr;
+    std::string_view key;  // empty: an array element
+    size_t index = 0;
+
+    Place operator/(std::string_view childKey) const { return {this, childKey, 0}; }
+    Place operator/(size_t childIndex) const { return {this, {}, childIndex}; }
+
+    std::string pointer() const {
+        std::string path = parent ? parent->pointer() : std::string();
+        if (!parent && key.empty())
+            return path;
+        path += '/';
+        if (key.empty()) {
+            path += std::to_string(index);
+            return path;
+        }
+        for (char c : key) {
+            if (c == '~') {
+                path += "~0";
+            } else if (c == '/') {
+                path += "~1";
+            } else {
+                path += c;
+            }
+        }
+        return path;
+    }
+};
+
+const Place kTop{};
+
+template <class Keys>
+bool isIn(std::string_view key, const Keys& keys) {
+    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+}
+
+bool isOneOf(std::string_view key, std::initializer_list<std::string_view> keys) {
+    return isIn(key, keys);
+}
+
+std::optional<AnimatedProperty> propertyNamed(std::string_view name) {
+    if (name == "position")
+        return AnimatedProperty::Position;
+    if (name == "scale")
+        return AnimatedProperty::Scale;
+    if (name == "rotation")
+        return AnimatedProperty::Rotation;
+    if (name == "opacity")
+        return AnimatedProperty::Opacity;
+    if (name == "color")
+        return AnimatedProperty::Color;
+    if (name == "visible")
+        return AnimatedProperty::Visible;
+    if (name == "frame")
+        return AnimatedProperty::SpriteFrame;
+    return std::nullopt;
+}
+
+std::optional<Easing> easingNamed(std::string_view name) {
+    if (name == "linear")
+        return Easing::Linear;
+    if (name == "instant")
+        return Easing::Instant;
+    if (name == "easeIn")
+        return Easing::EaseIn;
+    if (name == "easeOut")
+        return Easing::EaseOut;
+    if (name == "easeInOut")
+        return Easing::EaseInOut;
+    return std::nullopt;
+}
+
+// Keys that every node may carry and that readNode handles outside the property pass.
+constexpr std::string_view kStructureKeys[] = {"type",   "class",        "children", "animation",
+                                               "member", "memberTarget", "comment"};
+
+}  // namespace
+
+// --- LayoutDocument ------------------------------------------------------------------------------
+
+class LayoutDocument {
+  public:
+    LayoutDocument(LayoutReader& reader, std::string name, Object* owner, LayoutDocument* parent)
+        : reader_(reader), name_(std::move(name)), owner_(owner), parent_(parent) {}
+
+    /// Reads the layout; a sub-layout's root also takes the embedding node's values.
+    Ref<Node> read(std::string_view text, const Json* embedding, const Place* embeddingPlace);
+    const Ref<AnimationManager>& manager() const { return manager_; }
+
+  private:
+    void error(const Place& place, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+    // Top level and timelines.
+    void readTimelineHeaders(const Json& timelines, const Place& place);
+    void readTimelineCues(const Json& timelines, const Place& place);
+    void linkTimelines(const Json& document);
+
+    // Nodes.
+    Ref<Node> readNode(const Json& description, const Place& place, Node* scope, bool isRoot,
+                       const Json* embedding, const Place* embeddingPlace);
+    Ref<Node> readSubLayout(const Json& description, const Place& place, Node* scope);
+    Ref<Node> makeNode(const std::string& type, const std::string& className,
+                       const Json& description, const Place& place);
+    void readChildren(Node& node, const Json& description, const Place& place, Node* scope);
+    void notifyLoaded(Node& node);
+
+    // Properties.
+    void applyProperties(Node& node, const Json& description, const Place& place, bool embedded);
+    void applyContent(Node& node, const Json& description, const Place& place);
+    bool applyCommonProperty(Node& node, std::string_view key, const Json& value,
+                             const Place& place);
+    bool checkKindProperty(Node& node, std::string_view key, const Json& value, const Place& place);
+    Ref<SpriteFrame> readPicture(const Json& value, const Place& place);
+    Ref<SpriteFrame> frameNamed(const std::string& name, const Place& place);
+    Ref<SpriteFrame> imageFrame(const std::string& path);
+
+    // Targets.
+    Object* readTarget(const Json& description, const char* key, const Place& place, Node* scope);
+    void assignMember(Node& node, const Json& description, const Place& place, Node* scope);
+    void resolveMenuSelector(MenuItem& item, const Json& description, const Place& place,
+                             Node* scope);
+    TimelineCallback resolveTimelineCallback(Object* target, const std::string& name);
+
+    // Keyframes.
+    void readAnimation(Node& node, const Json& animation, const Place& place);
+    bool readKeyValue(AnimatedProperty property, const Json& value, const Place& place,
+                      KeyValue& out);
+
+    // Value readers: each reports a wrong value and answers false.
+    bool readNumber(const Json& value, const Place& place, float& out);
+    bool readVec2(const Json& value, const Place& place, Vec2& out);
+    bool readColor(const Json& value, const Place& place, Color3B& out);
+    bool readString(const Json& value, const Place& place, std::string& out);
+    bool readBool(const Json& value, const Place& place, bool& out);
+
+    bool isInFlight(const std::string& file) const;
+
+    LayoutReader& reader_;
+    std::string name_;
+    Object* owner_;
+    LayoutDocument* parent_;
+    Ref<AnimationManager> manager_;
+    Node* root_ = nullptr;
+};
+
+void LayoutDocument::error(const Place& place, const char* format, ...) {
+    char message[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    const std::string where = place.pointer();
+    logError("layout \"%s\" at %s: %s", name_.c_str(), where.empty() ? "/" : where.c_str(),
+             message);
+}
+
+Ref<Node> LayoutDocument::read(std::string_view text, const Json* embedding,
+                               const Place* embeddingPlace) {
+    Json document;
+    try {
+        document = Json::parse(text);
+    } catch (const Json::exception& failure) {
+        logError("layout \"%s\" is not valid JSON: %s", name_.c_str(), failure.what());
+        return nullptr;
+    }
+    if (!document.is_object() || !document.contains("root") || !document["root"].is_object()) {
+        logError("layout \"%s\" has no \"root\" node object", name_.c_str());
+        return nullptr;
+    }
+    for (const auto& [key, value] : document.items()) {
+        if (!isOneOf(key, {"root", "timelines", "autoplay", "comment"})) {
+            error(kTop / key, "unknown key \"%s\"", key.c_str());
+        }
+    }
+
+    manager_ = make<AnimationManager>();
+    AnimationManager::Internals& in = manager_->internals();
+    in.layoutName = name_;
+    const Place timelinesPlace = kTop / "timelines";
+    const auto timelines = document.find("timelines");
+    if (timelines != document.end())
+        readTimelineHeaders(*timelines, timelinesPlace);
+
+    Ref<Node> root =
+        readNode(document["root"], kTop / "root", nullptr, true, embedding, embeddingPlace);
+    root_ = root.get();
+    in.root = WeakRef<Node>(root.get());
+    if (timelines != document.end())
+        readTimelineCues(*timelines, timelinesPlace);
+    linkTimelines(document);
+    for (Timeline& timeline : in.timelines) {
+        timeline.masks.assign(in.nodes.size(), 0);
+        for (const NodeTracks& tracks : timeline.nodes) {
+            for (const auto& track : tracks.tracks) {
+                timeline.masks[tracks.node] |= propertyBit(track->property);
+            }
+        }
+    }
+    in.captureBaseValues();
+
+    // A sub-layout's manager travels with its root, so the owner of that node can run it.
+    if (parent_)
+        root->setUserObject(manager_);
+    if (!in.autoplayName.empty())
+        manager_->runTimeline(in.autoplayName);
+    notifyLoaded(*root);
+    if (!parent_ && reader_.listener_)
+        reader_.listener_->onLayoutLoaded(root.get());
+    return root;
+}
+
+// --- timelines -----------------------------------------------------------------------------------
+
+void LayoutDocument::readTimelineHeaders(const Json& timelines, const Place& place) {
+    if (!timelines.is_array()) {
+        error(place, "\"timelines\" must be an array");
+        return;
+    }
+    auto& list = manager_->internals().timelines;
+    for (size_t i = 0; i < timelines.size(); ++i) {
+        const Json& entry = timelines[i];
+        const Place at = place / i;
+        Timeline timeline;
+        if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) {
+            error(at, "a timeline needs a \"name\" string");
+            timeline.name = std::to_string(i);  // a placeholder keeps later indices right
+            list.push_back(std::move(timeline));
+            continue;
+        }
+        timeline.name = entry["name"].get<std::string>();
+        if (manager_->internals().find(timeline.name) != SIZE_MAX) {
+            error(at / "name", "a second timeline named \"%s\"", timeline.name.c_str());
+        }
+        for (const auto& [key, value] : entry.items()) {
+            const Place valuePlace = at / key;
+            if (key == "length") {
+                if (readNumber(value, valuePlace, timeline.length) && timeline.length < 0) {
+                    error(valuePlace, "a length cannot be negative");
+                    timeline.length = 0;
+                }
+            } else if (key == "chain") {
+                readString(value, valuePlace, timeline.chainedName);
+            } else if (!isOneOf(key, {"name", "callbacks", "sounds", "comment"})) {
+                error(valuePlace, "unknown timeline key \"%s\"", key.c_str());
+            }
+        }
+        list.push_back(std::move(timeline));
+    }
+}
+
+// Callbacks are resolved once the root exists, since it is their usual target.
+void LayoutDocument::readTimelineCues(const Json& timelines, const Place& place) {
+    if (!timelines.is_array())
+        return;
+    auto& list = manager_->internals().timelines;
+    for (size_t i = 0; i < timelines.size() && i < list.size(); ++i) {
+        const Json& entry = timelines[i];
+        if (!entry.is_object())
+            continue;
+        Timeline& timeline = list[i];
+        const Place at = place / i;
+        auto cueTime = [&](const Json& cue, const Place& cuePlace, float& time) {
+            if (!cue.is_object() || !cue.contains("time")) {
+                error(cuePlace, "a keyframe needs a \"time\"");
+                return false;
+            }
+            if (!readNumber(cue["time"], cuePlace / "time", time))
+                return false;
+            if (time < 0 || time > timeline.length + kTimeTolerance) {
+                error(cuePlace / "time", "time %g lies outside the timeline (0 to %g)", time,
+                      timeline.length);
+                return false;
+            }
+            return true;
+        };
+        if (auto callbacks = entry.find("callbacks"); callbacks != entry.end()) {
+            const Place listPlace = at / "callbacks";
+            if (!callbacks->is_array())
+                error(listPlace, "\"callbacks\" must be an array");
+            for (size_t c = 0; callbacks->is_array() && c < callbacks->size(); ++c) {
+                const Json& cue = (*callbacks)[c];
+                const Place cuePlace = listPlace / c;
+                CallbackCue resolved;
+                std::string selector;
+                if (!cueTime(cue, cuePlace, resolved.time))
+                    continue;
+                if (!cue.contains("selector") ||
+                    !readString(cue["selector"], cuePlace / "selector", selector)) {
+                    if (!cue.contains("selector"))
+                        error(cuePlace, "a callback needs a \"selector\"");
+                    continue;
+                }
+                Object* target = readTarget(cue, "target", cuePlace, root_);
+                resolved.callback = resolveTimelineCallback(target, selector);
+                if (!resolved.callback) {
+                    error(cuePlace / "selector", "no resolver answers the timeline callback \"%s\"",
+                          selector.c_str());
+                }
+                timeline.callbacks.push_back(std::move(resolved));
+            }
+        }
+        if (auto sounds = entry.find("sounds"); sounds != entry.end()) {
+            const Place listPlace = at / "sounds";
+            if (!sounds->is_array())
+                error(listPlace, "\"sounds\" must be an array");
+            for (size_t s = 0; sounds->is_array() && s < sounds->size(); ++s) {
+                const Json& cue = (*sounds)[s];
+                const Place cuePlace = listPlace / s;
+                SoundCue sound;
+                if (!cueTime(cue, cuePlace, sound.time))
+                    continue;
+                if (!cue.contains("file") ||
+                    !readString(cue["file"], cuePlace / "file", sound.file)) {
+                    if (!cue.contains("file"))
+                        error(cuePlace, "a sound needs a \"file\"");
+                    continue;
+                }
+                timeline.sounds.push_back(std::move(sound));
+            }
+        }
+        auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
+        std::stable_sort(timeline.callbacks.begin(), timeline.callbacks.end(), byTime);
+        std::stable_sort(timeline.sounds.begin(), timeline.sounds.end(), byTime);
+    }
+}
+
+void LayoutDocument::linkTimelines(const Json& document) {
+    auto& in = manager_->internals();
+    for (size_t i = 0; i < in.timelines.size(); ++i) {
+        Timeline& timeline = in.timelines[i];
+        if (timeline.chainedName.empty())
+            continue;
+        timeline.chained = in.find(timeline.chainedName);
+        if (timeline.chained == SIZE_MAX) {
+            error(kTop / "timelines" / i / "chain", "no timeline named \"%s\" to chain",
+                  timeline.chainedName.c_str());
+        }
+    }
+    if (auto autoplay = document.find("autoplay"); autoplay != document.end()) {
+        std::string name;
+        if (readString(*autoplay, kTop / "autoplay", name)) {
+            if (in.find(name) == SIZE_MAX) {
+                error(kTop / "autoplay", "no timeline named \"%s\" to autoplay", name.c_str());
+            } else {
+                in.autoplayName = name;
+            }
+        }
+    }
+}
+
+// --- nodes ---------------------------------------------------------------------------------------
+
+Ref<Node> LayoutDocument::readNode(const Json& description, const Place& place, Node* scope,
+                                   bool isRoot, const Json* embedding,
+                                   const Place* embeddingPlace) {
+    if (!description.is_object()) {
+        error(place, "a node must be an object");
+        return Node::create();
+    }
+    const std::string type = layoutjson::stringOr(description, "type", "Node");
+    if (type == "SubLayout" && !isRoot)
+        return readSubLayout(description, place, scope);
+    std::string className;
+    if (auto it = description.find("class"); it != description.end()) {
+        readString(*it, place / "class", className);
+    }
+
+    Ref<Node> node = makeNode(type, className, description, place);
+    if (!className.empty())
+        node->setCustomClassName(className);
+    if (isRoot) {
+        root_ = node.get();
+        scope = node.get();
+    }
+    applyProperties(*node, description, place, false);
+    if (embedding && parent_)
+        parent_->applyProperties(*node, *embedding, *embeddingPlace, true);
+
+    if (description.contains("member")) {
+        if (isRoot) {
+            error(place / "member", "the root is nobody's member (name it where it is embedded)");
+        } else {
+            assignMember(*node, description, place, scope);
+        }
+    }
+    if (auto* item = dynamic_cast<MenuItem*>(node.get());
+        item && description.contains("selector")) {
+        resolveMenuSelector(*item, description, place, scope);
+    }
+    if (auto it = description.find("animation"); it != description.end()) {
+        readAnimation(*node, *it, place / "animation");
+    }
+    // Inside a custom class, members and selectors belong to that class.
+    Node* childScope = className.empty() ? scope : node.get();
+    readChildren(*node, description, place, childScope);
+    if (!isRoot)
+        notifyLoaded(*node);
+    return node;
+}
+
+Ref<Node> LayoutDocument::makeNode(const std::string& type, const std::string& className,
+                                   const Json& description, const Place& place) {
+    const NodeLoaderLibrary& library = *reader_.library_;
+    NodeLoader* loader = nullptr;
+    if (!className.empty()) {
+        loader = library.loaderFor(className);
+        if (!loader && !library.acceptsUnknownClasses()) {
+            error(place / "class", "no loader for the class \"%s\"; made a plain %s",
+                  className.c_str(), type.c_str());
+        }
+    }
+    if (!loader)
+        loader = library.loaderFor(type);
+    if (!loader) {
+        error(place / "type", "unknown node type \"%s\"; made a plain Node", type.c_str());
+        return Node::create();
+    }
+    Ref<Node> node = loader->createNode(description);
+    if (!node) {
+        const std::string& of = className.empty() ? type : className;
+        error(place, "the loader of \"%s\" made no node; made a plain Node", of.c_str());
+        return Node::create();
+    }
+    return node;
+}
+
+Ref<Node> LayoutDocument::readSubLayout(const Json& description, const Place& place, Node* scope) {
+    std::string file;
+    auto fileEntry = description.find("file");
+    if (fileEntry == description.end()) {
+        error(place, "a SubLayout needs a \"file\"");
+    } else {
+        readString(*fileEntry, place / "file", file);
+    }
+    Ref<Node> node;
+    if (file.empty()) {
+        // reported above
+    } else if (isInFlight(file)) {
+        error(place / "file", "the sub-layout \"%s\" includes itself", file.c_str());
+    } else if (auto text = Engine::get().files().readText(file)) {
+        LayoutDocument nested(reader_, file, owner_, this);
+        node = nested.read(*text, &description, &place);
+    } else {
+        error(place / "file", "the sub-layout \"%s\" cannot be read", file.c_str());
+    }
+    if (!node)
+        node = Node::create();  // keeps the place and the member of what is missing
+
+    for (const auto& [key, value] : description.items()) {
+        if (isOneOf(key, {"class", "children"})) {
+            error(place / key, "a SubLayout takes its \"%s\" from its file", key.c_str());
+        }
+    }
+    if (description.contains("member"))
+        assignMember(*node, description, place, scope);
+    if (auto it = description.find("animation"); it != description.end()) {
+        readAnimation(*node, *it, place / "animation");
+    }
+    return node;
+}
+
+void LayoutDocument::readChildren(Node& node, const Json& description, const Place& place,
+                                  Node* scope) {
+    auto children = description.find("children");
+    if (children == description.end())
+        return;
+    const Place listPlace = place / "children";
+    if (!children->is_array()) {
+        error(listPlace, "\"children\" must be an array");
+        return;
+    }
+    for (size_t i = 0; i < children->size(); ++i) {
+        node.addChild(readNode((*children)[i], listPlace / i, scope, false, nullptr, nullptr));
+    }
+}
+
+void LayoutDocument::notifyLoaded(Node& node) {
+    if (auto* listener = dynamic_cast<LayoutLoadedListener*>(&node))
+        listener->onLayoutLoaded(&node);
+}
+
+bool LayoutDocument::isInFlight(const std::string& file) const {
+    for (const LayoutDocument* document = this; document; document = document->parent_) {
+        if (document->name_ == file)
+            return true;
+    }
+    return false;
+}
+
+// --- properties ----------------------------------------------------------------------------------
+
+void LayoutDocument::applyProperties(Node& node, const Json& description, const Place& place,
+                                     bool embedded) {
+    if (!embedded)
+        applyContent(node, description, place);
+    for (const auto& [key, value] : description.items()) {
+        if (isIn(key, kStructureKeys) || (embedded && key == "file"))
+            continue;
+        const Place at = place / key;
+        if (applyCommonProperty(node, key, value, at))
+            continue;
+        if (embedded) {
+            error(at, "\"%s\" does not apply to a sub-layout", key.c_str());
+        } else if (!checkKindProperty(node, key, value, at)) {
+            error(at, "unknown property \"%s\" for a %s", key.c_str(),
+                  std::string(node.className()).c_str());
+        }
+    }
+}
+
+// Pictures and text come first: they set a content size that "size" may then override.
+void LayoutDocument::applyContent(Node& node, const Json& description, const Place& place) {
+    auto find = [&](const char* key) {
+        auto it = description.find(key);
+        return it == description.end() ? nullptr : &*it;
+    };
+    if (auto* sprite = dynamic_cast<Sprite*>(&node)) {
+        const Json* image = find("image");
+        const Json* frame = find("frame");
+        std::string name;
+        if (image && frame)
+            error(place / "frame", "a sprite shows an \"image\" or a \"frame\", not both");
+        if (image && readString(*image, place / "image", name)) {
+            sprite->setDisplayFrame(imageFrame(name));
+        } else if (frame && readString(*frame, place / "frame", name)) {
+            sprite->setDisplayFrame(frameNamed(name, place / "frame"));
+        }
+    }
+    if (auto* item = dynamic_cast<MenuItemSprite*>(&node)) {
+        if (const Json* normal = find("normal")) {
+            if (auto frame = readPicture(*normal, place / "normal")) {
+                item->setNormalImage(Sprite::createWithSpriteFrame(frame));
+            }
+        }
+        if (const Json* pressed = find("pressed")) {
+            if (auto frame = readPicture(*pressed, place / "pressed")) {
+                item->setSelectedImage(Sprite::createWithSpriteFrame(frame));
+            }
+        }
+        if (const Json* disabled = find("disabled")) {
+            if (auto frame = readPicture(*disabled, place / "disabled")) {
+                item->setDisabledImage(Sprite::createWithSpriteFrame(frame));
+            }
+        }
+    }
+    if (auto* label = dynamic_cast<LabelBMFont*>(&node)) {
+        std::string font;
+        if (const Json* fontFile = find("font");
+            fontFile && readString(*fontFile, place / "font", font)) {
+            label->setFontFile(font);
+        }
+    }
+    if (auto* label = dynamic_cast<Label*>(&node)) {
+        std::string text;
+        if (const Json* value = find("text"); value && readString(*value, place / "text", text)) {
+            label->setString(text);
+        }
+    }
+}
+
+bool LayoutDocument::applyCommonProperty(Node& node, std::string_view key, const Json& value,
+                                         const Place& place) {
+    Vec2 pair;
+    float number = 0;
+    bool flag = false;
+    std::string text;
+    Color3B color;
+    if (key == "position") {
+        if (readVec2(value, place, pair))
+            node.setPosition(pair);
+    } else if (key == "anchor") {
+        if (readVec2(value, place, pair))
+            node.setAnchorPoint(pair);
+    } else if (key == "size") {
+        if (readVec2(value, place, pair))
+            node.setContentSize({pair.x, pair.y});
+    } else if (key == "scale") {
+        if (value.is_number()) {
+            node.setScale(value.get<float>());
+        } else if (readVec2(value, place, pair)) {
+            node.setScaleX(pair.x);
+            node.setScaleY(pair.y);
+        }
+    } else if (key == "rotation") {
+        if (readNumber(value, place, number))
+            node.setRotation(number);
+    } else if (key == "visible") {
+        if (readBool(value, place, flag))
+            node.setVisible(flag);
+    } else if (key == "color") {
+        if (readColor(value, place, color))
+            node.setColor(color);
+    } else if (key == "opacity") {
+        if (readNumber(value, place, number)) {
+            node.setOpacity(static_cast<std::uint8_t>(std::clamp(number, 0.f, 255.f)));
+        }
+    } else if (key == "tag") {
+        if (readNumber(value, place, number))
+            node.setTag(static_cast<int>(number));
+    } else if (key == "z") {
+        if (readNumber(value, place, number))
+            node.setZOrder(static_cast<int>(number));
+    } else if (key == "name") {
+        if (readString(value, place, text))
+            node.setName(text);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Kind-specific keys: applied (flip, enabled) or already used (content, loader parameters);
+// answers false for a key that the node's kind does not have.
+bool LayoutDocument::checkKindProperty(Node& node, std::string_view key, const Json& value,
+                                       const Place& place) {
+    bool flag = false;
+    std::string text;
+    float number = 0;
+    Vec2 pair;
+    if (auto* sprite = dynamic_cast<Sprite*>(&node)) {
+        if (key == "flipX" || key == "flipY") {
+            if (readBool(value, place, flag)) {
+                key == "flipX" ? sprite->setFlipX(flag) : sprite->setFlipY(flag);
+            }
+            return true;
+        }
+        if (key == "image" || key == "frame")
+            return true;
+    }
+    if (auto* item = dynamic_cast<MenuItem*>(&node)) {
+        if (key == "enabled") {
+            if (readBool(value, place, flag))
+                item->setEnabled(flag);
+            return true;
+        }
+        if (key == "selector" || key == "selectorTarget")
+            return true;
+        if (dynamic_cast<MenuItemSprite*>(item) &&
+            isOneOf(key, {"normal", "pressed", "disabled"})) {
+            return true;
+        }
+    }
+    if (dynamic_cast<Label*>(&node) && key == "text")
+        return true;
+    if (dynamic_cast<LabelBMFont*>(&node) && key == "font")
+        return true;
+    if (dynamic_cast<LabelTTF*>(&node)) {
+        // The loader has used these; a wrong value is still worth a line.
+        if (key == "font") {
+            readString(value, place, text);
+            return true;
+        }
+        if (key == "fontSize") {
+            readNumber(value, place, number);
+            return true;
+        }
+        if (key == "dimensions") {
+            readVec2(value, place, pair);
+            return true;
+        }
+        if (key == "alignment") {
+            if (readString(value, place, text) && !isOneOf(text, {"left", "center", "right"})) {
+                error(place, "alignment is \"left\", \"center\" or \"right\", not \"%s\"",
+                      text.c_str());
+            }
+            return true;
+        }
+    }
+    if (dynamic_cast<ParticleSystem*>(&node) && key == "file") {
+        readString(value, place, text);
+        return true;
+    }
+    return false;
+}
+
+Ref<SpriteFrame> LayoutDocument::readPicture(const Json& value, const Place& place) {
+    if (value.is_string())
+        return imageFrame(value.get<std::string>());
+    std::string name;
+    if (value.is_object() && value.size() == 1) {
+        if (value.contains("image") && readString(value["image"], place / "image", name)) {
+            return imageFrame(name);
+        }
+        if (value.contains("frame") && readString(value["frame"], place / "frame", name)) {
+            return frameNamed(name, place / "frame");
+        }
+    }
+    error(place, "a picture is an image path, {\"image\": path} or {\"frame\": name}");
+    return nullptr;
+}
+
+Ref<SpriteFrame> LayoutDocument::frameNamed(const std::string& name, const Place& place) {
+    if (SpriteFrame* frame = Engine::get().spriteFrames().spriteFrameByName(name)) {
+        return Ref<SpriteFrame>(frame);
+    }
+    error(place, "the sprite frame \"%s\" is not in the sprite-frame cache", name.c_str());
+    auto placeholder = makePlaceholderTexture(name);
+    auto frame = SpriteFrame::create(placeholder, {{0, 0}, placeholder->getContentSize()});
+    frame->setName(name);
+    return frame;
+}
+
+// A whole picture as a frame named by its path (a missing file is reported by the cache).
+Ref<SpriteFrame> LayoutDocument::imageFrame(const std::string& path) {
+    auto texture = Engine::get().textures().addImage(path);
+    auto frame = SpriteFrame::create(texture, {{0, 0}, texture->getContentSize()});
+    frame->setName(path);
+    return frame;
+}
+
+// --- targets -------------------------------------------------------------------------------------
+
+Object* LayoutDocument::readTarget(const Json& description, const char* key, const Place& place,
+                                   Node* scope) {
+    auto it = description.find(key);
+    if (it == description.end())
+        return scope;
+    std::string target;
+    if (!readString(*it, place / key, target))
+        return scope;
+    if (target == "owner")
+        return owner_;
+    if (target != "root") {
+        error(place / key, "a target is \"root\" or \"owner\", not \"%s\"", target.c_str());
+    }
+    return scope;
+}
+
+void LayoutDocument::assignMember(Node& node, const Json& description, const Place& place,
+                                  Node* scope) {
+    std::string name;
+    if (!readString(description["member"], place / "member", name))
+        return;
+    Object* target = readTarget(description, "memberTarget", place, scope);
+    node.setMemberName(name);
+    bool taken = false;
+    if (auto* binder = dynamic_cast<LayoutMemberBinder*>(target)) {
+        taken = binder->onAssignLayoutMember(target, name, &node);
+    }
+    if (!taken && reader_.binder_)
+        taken = reader_.binder_->onAssignLayoutMember(target, name, &node);
+    if (!taken)
+        error(place / "member", "no binder takes the member \"%s\"", name.c_str());
+}
+
+void LayoutDocument::resolveMenuSelector(MenuItem& item, const Json& description,
+                                         const Place& place, Node* scope) {
+    std::string name;
+    if (!readString(description["selector"], place / "selector", name))
+        return;
+    Object* target = readTarget(description, "selectorTarget", place, scope);
+    item.setSelectorName(name);
+    MenuCallback callback;
+    if (auto* resolver = dynamic_cast<LayoutSelectorResolver*>(target)) {
+        callback = resolver->resolveMenuSelector(target, name);
+    }
+    if (!callback && reader_.resolver_)
+        callback = reader_.resolver_->resolveMenuSelector(target, name);
+    if (!callback) {
+        error(place / "selector", "no resolver answers the menu selector \"%s\"", name.c_str());
+        return;
+    }
+    item.setCallback(std::move(callback));
+}
+
+TimelineCallback LayoutDocument::resolveTimelineCallback(Object* target, const std::string& name) {
+    TimelineCallback callback;
+    if (auto* resolver = dynamic_cast<LayoutSelectorResolver*>(target)) {
+        callback = resolver->resolveTimelineCallback(target, name);
+    }
+    if (!callback && reader_.resolver_) {
+        callback = reader_.resolver_->resolveTimelineCallback(target, name);
+    }
+    return callback;
+}
+
+// --- keyframes -----------------------------------------------------------------------------------
+
+void LayoutDocument::readAnimation(Node& node, const Json& animation, const Place& place) {
+    if (!animation.is_object()) {
+        error(place, "\"animation\" maps timeline names to property tracks");
+        return;
+    }
+    AnimationManager::Internals& in = manager_->internals();
+    size_t nodeIndex = SIZE_MAX;
+    for (const auto& [timelineName, properties] : animation.items()) {
+        const Place timelinePlace = place / timelineName;
+        const size_t timelineIndex = in.find(timelineName);
+        if (timelineIndex == SIZE_MAX) {
+            error(timelinePlace, "no timeline named \"%s\"", timelineName.c_str());
+            continue;
+        }
+        if (!properties.is_object()) {
+            error(timelinePlace, "a timeline entry maps property names to keyframe lists");
+            continue;
+        }
+        const float length = in.timelines[timelineIndex].length;
+        NodeTracks tracks;
+        for (const auto& [propertyName, keyframes] : properties.items()) {
+            const Place trackPlace = timelinePlace / propertyName;
+            const auto property = propertyNamed(propertyName);
+            if (!property) {
+                error(trackPlace, "\"%s\" cannot be animated", propertyName.c_str());
+                continue;
+            }
+            if (*property == AnimatedProperty::SpriteFrame && !dynamic_cast<Sprite*>(&node)) {
+                error(trackPlace, "only a sprite has frames to animate");
+                continue;
+            }
+            if (!keyframes.is_array() || keyframes.empty()) {
+                error(trackPlace, "a track is a non-empty array of keyframes");
+                continue;
+            }
+            auto track = std::make_shared<PropertyTrack>();
+            track->property = *property;
+            track->keyframes.reserve(keyframes.size());
+            for (size_t k = 0; k < keyframes.size(); ++k) {
+                const Json& entry = keyframes[k];
+                const Place keyPlace = trackPlace / k;
+                Keyframe key;
+                if (!entry.is_object() || !entry.contains("time") || !entry.contains("value")) {
+                    error(keyPlace, "a keyframe needs a \"time\" and a \"value\"");
+                    continue;
+                }
+                if (!readNumber(entry["time"], keyPlace / "time", key.time))
+                    continue;
+                if (key.time < 0 || key.time > length + kTimeTolerance) {
+                    error(keyPlace / "time", "time %g lies outside the timeline (0 to %g)",
+                          key.time, length);
+                    continue;
+                }
+                if (!track->keyframes.empty() && key.time < track->keyframes.back().time) {
+                    error(keyPlace / "time", "keyframes must be in time order");
+                    continue;
+                }
+                if (!readKeyValue(*property, entry["value"], keyPlace / "value", key.value))
+                    continue;
+                for (const auto& [field, value] : entry.items()) {
+                    if (field == "easing") {
+                        std::string easing;
+                        if (!readString(value, keyPlace / "easing", easing))
+                            continue;
+                        if (auto known = easingNamed(easing)) {
+                            key.easing = *known;
+                        } else {
+                            error(keyPlace / "easing", "unknown easing \"%s\"", easing.c_str());
+                        }
+                    } else if (field == "rate") {
+                        if (readNumber(value, keyPlace / "rate", key.rate) && key.rate <= 0) {
+                            error(keyPlace / "rate", "an easing rate must be above 0");
+                            key.rate = 2;
+                        }
+                    } else if (!isOneOf(field, {"time", "value", "comment"})) {
+                        error(keyPlace / field, "unknown keyframe key \"%s\"", field.c_str());
+                    }
+                }
+                track->keyframes.push_back(std::move(key));
+            }
+            if (track->keyframes.empty())
+                continue;
+            if (nodeIndex == SIZE_MAX) {
+                nodeIndex = in.nodes.size();
+                in.nodes.push_back(AnimatedNode{WeakRef<Node>(&node), 0, {}});
+            }
+            in.nodes[nodeIndex].animatedMask |= propertyBit(*property);
+            tracks.tracks.push_back(std::move(track));
+        }
+        if (tracks.tracks.empty())
+            continue;
+        tracks.node = nodeIndex;
+        in.timelines[timelineIndex].nodes.push_back(std::move(tracks));
+    }
+}
+
+bool LayoutDocument::readKeyValue(AnimatedProperty property, const Json& value, const Place& place,
+                                  KeyValue& out) {
+    switch (property) {
+        case AnimatedProperty::Position:
+            return readVec2(value, place, out.pair);
+        case AnimatedProperty::Scale:
+            if (value.is_number()) {
+                out.pair = {value.get<float>(), value.get<float>()};
+                return true;
+            }
+            return readVec2(value, place, out.pair);
+        case AnimatedProperty::Rotation:
+        case AnimatedProperty::Opacity:
+            return readNumber(value, place, out.number);
+        case AnimatedProperty::Color:
+            return readColor(value, place, out.color);
+        case AnimatedProperty::Visible:
+            return readBool(value, place, out.flag);
+        case AnimatedProperty::SpriteFrame:
+            out.frame = readPicture(value, place);
+            return out.frame != nullptr;
+    }
+    return false;
+}
+
+// --- value readers -------------------------------------------------------------------------------
+
+bool LayoutDocument::readNumber(const Json& value, const Place& place, float& out) {
+    if (!value.is_number()) {
+        error(place, "expects a number");
+        return false;
+    }
+    out = value.get<float>();
+    return true;
+}
+
+bool LayoutDocument::readVec2(const Json& value, const Place& place, Vec2& out) {
+    if (!layoutjson::isNumberArray(value, 2)) {
+        error(place, "expects two numbers [x, y]");
+        return false;
+    }
+    out = {value[0].get<float>(), value[1].get<float>()};
+    return true;
+}
+
+bool LayoutDocument::readColor(const Json& value, const Place& place, Color3B& out) {
+    if (layoutjson::isNumberArray(value, 3)) {
+        auto channel = [&](size_t i) {
+            return static_cast<std::uint8_t>(std::clamp(value[i].get<int>(), 0, 255));
+        };
+        out = {channel(0), channel(1), channel(2)};
+        return true;
+    }
+    error(place, "expects a colour [r, g, b] of 0 to 255");
+    return false;
+}
+
+bool LayoutDocument::readString(const Json& value, const Place& place, std::string& out) {
+    if (!value.is_string()) {
+        error(place, "expects a string");
+        return false;
+    }
+    out = value.get<std::string>();
+    return true;
+}
+
+bool LayoutDocument::readBool(const Json& value, const Place& place, bool& out) {
+    if (!value.is_boolean()) {
+        error(place, "expects true or false");
+        return false;
+    }
+    out = value.get<bool>();
+    return true;
+}
+
+// --- LayoutReader --------------------------------------------------------------------------------
+
+LayoutReader::LayoutReader(Ref<NodeLoaderLibrary> library, LayoutMemberBinder* binder,
+                           LayoutSelectorResolver* resolver, LayoutLoadedListener* listener)
+    : library_(std::move(library)), binder_(binder), resolver_(resolver), listener_(listener) {
+    if (!library_)
+        library_ = NodeLoaderLibrary::create();
+}
+
+LayoutReader::~LayoutReader() = default;
+
+Ref<Node> LayoutReader::readNodeGraphFromFile(const std::string& path, Object* owner) {
+    animationManager_ = nullptr;
+    auto text = Engine::get().files().readText(path);
+    if (!text) {
+        logError("layout \"%s\" cannot be read", path.c_str());
+        return nullptr;
+    }
+    return readNodeGraphFromText(*text, path, owner);
+}
+
+Ref<Node> LayoutReader::readNodeGraphFromText(std::string_view text, const std::string& name,
+                                              Object* owner) {
+    LayoutDocument document(*this, name, owner, nullptr);
+    Ref<Node> root = document.read(text, nullptr, nullptr);
+    animationManager_ = root ? document.manager() : nullptr;
+    return root;
+}
+
+}  // namespace engine
