@@ -39,13 +39,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 /// The director's view of a render target.
 class TargetView : public engine::GLView {
-public:
+  public:
     explicit TargetView(engine::RenderTarget* target) : target_(target) {}
     engine::Size frameSize() const override {
         return target_ ? target_->pixelSize() : engine::Size{960, 640};
     }
 
-private:
+  private:
     engine::RenderTarget* target_;
 };
 TargetView headlessView(nullptr);
@@ -53,31 +53,38 @@ TargetView headlessView(nullptr);
 script::EventLog* activeLog = nullptr;
 
 void recordLabel(const engine::Label& label, const std::string& text) {
-    if (!activeLog) return;
+    if (!activeLog)
+        return;
     engine::Json fields = {{"text", text}};
-    if (!label.getMemberName().empty()) fields["member"] = label.getMemberName();
+    if (!label.getMemberName().empty())
+        fields["member"] = label.getMemberName();
     activeLog->record("label", std::move(fields));
 }
 
 const char* phaseName(engine::TouchPhase phase) {
     switch (phase) {
-        case engine::TouchPhase::Began: return "begin";
-        case engine::TouchPhase::Moved: return "move";
-        case engine::TouchPhase::Ended: return "end";
-        case engine::TouchPhase::Cancelled: return "cancel";
+        case engine::TouchPhase::Began:
+            return "begin";
+        case engine::TouchPhase::Moved:
+            return "move";
+        case engine::TouchPhase::Ended:
+            return "end";
+        case engine::TouchPhase::Cancelled:
+            return "cancel";
     }
     return "?";
 }
 
 /// Hears the audio engine's calls for the event log and keeps the track that plays.
 class AudioLog : public engine::AudioObserver {
-public:
+  public:
     explicit AudioLog(script::EventLog& log) : log_(log) {}
     void onAudioCall(const engine::AudioCall& call) override {
         const std::string path(call.path);
         switch (call.op) {
             case engine::AudioOp::PlayMusic:
-                if (call.succeeded) playing_ = path;
+                if (call.succeeded)
+                    playing_ = path;
                 log_.record("music", {{"path", path}, {"loop", call.loop}});
                 break;
             case engine::AudioOp::StopMusic:
@@ -99,7 +106,7 @@ public:
     }
     const std::string& playing() const { return playing_; }
 
-private:
+  private:
     script::EventLog& log_;
     std::string playing_;
 };
@@ -137,13 +144,13 @@ bool GameHost::setUpEngine() {
     const std::string resources = findResources(options_.resources);
     if (resources.empty()) {
         std::fprintf(stderr, "twenty-tricks: cannot find the game's Resources folder%s%s\n",
-                     options_.resources.empty() ? "" : ": ",
-                     options_.resources.c_str());
+                     options_.resources.empty() ? "" : ": ", options_.resources.c_str());
         return false;
     }
     engine_ = std::make_unique<engine::Engine>();
     engine_->files().setSearchPaths({resources});
-    if (!options_.saveDir.empty()) engine_->files().setWritablePath(options_.saveDir);
+    if (!options_.saveDir.empty())
+        engine_->files().setWritablePath(options_.saveDir);
     if (!options_.language.empty()) {
         if (auto language = engine::languageFromCode(options_.language)) {
             engine_->platform().setLanguage(*language);
@@ -151,7 +158,8 @@ bool GameHost::setUpEngine() {
     }
     // The shooting range's holes are drawn from lrand48: seeded from the clock, or fixed.
     srand48(options_.seed ? *options_.seed : static_cast<long>(std::time(nullptr)));
-    if (options_.headless) engine_->audio().setOutput(engine::AudioOutput::Silent);
+    if (options_.headless)
+        engine_->audio().setOutput(engine::AudioOutput::Silent);
     connectEventLog();
     return true;
 }
@@ -163,16 +171,20 @@ void GameHost::connectEventLog() {
     }
     activeLog = &events_;
     engine::setLogSink([this](engine::LogPriority priority, std::string_view line) {
-        events_.record("log", {{"priority", engine::logTag(priority)}, {"line", std::string(line)}});
+        events_.record("log",
+                       {{"priority", engine::logTag(priority)}, {"line", std::string(line)}});
     });
     engine_->director().setSceneObserver([this](engine::Scene& scene) {
         const auto& children = scene.getChildren();
-        const std::string name(children.empty() ? scene.className() : children.front()->className());
+        const std::string name(children.empty() ? scene.className()
+                                                : children.front()->className());
         events_.record("scene", {{"class", name}});
     });
     engine_->touches().setObserver([this](engine::TouchPhase phase, const engine::Touch& touch) {
-        events_.record("touch", {{"phase", phaseName(phase)}, {"finger", touch.getId()},
-                                 {"x", touch.getLocation().x}, {"y", touch.getLocation().y}});
+        events_.record("touch", {{"phase", phaseName(phase)},
+                                 {"finger", touch.getId()},
+                                 {"x", touch.getLocation().x},
+                                 {"y", touch.getLocation().y}});
     });
     engine_->backKey().setObserver([this] { events_.record("key", {{"key", "back"}}); });
     engine_->store().setObserver([this](const engine::StoreEvent& event) {
@@ -191,17 +203,17 @@ void GameHost::connectEventLog() {
     engine_->audio().setObserver(audioLog.get());
     engine::AnimationManager::setTimelineObserver(
         [this](engine::TimelineEvent event, engine::Node* owner, const std::string& name) {
-            events_.record("timeline",
-                           {{"name", name},
-                            {"owner", owner ? std::string(owner->className()) : std::string()},
-                            {"event", event == engine::TimelineEvent::Started ? "start"
-                                                                              : "complete"}});
+            events_.record(
+                "timeline",
+                {{"name", name},
+                 {"owner", owner ? std::string(owner->className()) : std::string()},
+                 {"event", event == engine::TimelineEvent::Started ? "start" : "complete"}});
         });
     engine::Label::setTextObserver(recordLabel);
-    engine_->platform().setMessageBoxObserver(
-        [this](std::string_view text, std::string_view title) {
-            events_.record("messagebox", {{"text", std::string(text)}, {"title", std::string(title)}});
-        });
+    engine_->platform().setMessageBoxObserver([this](std::string_view text,
+                                                     std::string_view title) {
+        events_.record("messagebox", {{"text", std::string(text)}, {"title", std::string(title)}});
+    });
     engine_->platform().setAdObserver([this](const std::string& call, engine::Json arguments) {
         events_.record("ads", {{"call", call}, {"arguments", std::move(arguments)}});
     });
@@ -209,7 +221,8 @@ void GameHost::connectEventLog() {
 
 bool GameHost::launch() {
     app_ = std::make_unique<AppDelegate>();
-    if (!app_->applicationDidFinishLaunching()) return false;
+    if (!app_->applicationDidFinishLaunching())
+        return false;
     if (!AppDelegate::startAt(options_.start)) {
         std::fprintf(stderr, "twenty-tricks: cannot start at %s\n", options_.start.c_str());
         return false;
@@ -218,15 +231,19 @@ bool GameHost::launch() {
 }
 
 int GameHost::run() {
-    if (!setUpEngine()) return 2;
-    if (!options_.preview.empty()) return runPreview();
+    if (!setUpEngine())
+        return 2;
+    if (!options_.preview.empty())
+        return runPreview();
     return options_.headless ? runHeadless() : runWindow();
 }
 
 bool GameHost::ensureOffscreen() {
-    if (offscreenRenderer_) return true;
+    if (offscreenRenderer_)
+        return true;
     offscreen_ = engine::OffscreenTarget::create();
-    if (!offscreen_) return false;
+    if (!offscreen_)
+        return false;
     offscreen_->beginFrame();
     offscreenRenderer_ = std::make_unique<engine::GlRenderer>();
     return offscreenRenderer_->isReady();
@@ -238,7 +255,8 @@ bool GameHost::screenshot(const std::string& path, std::string* error) {
         return false;
     }
     std::error_code ignored;
-    if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ignored);
+    if (fs::path(path).has_parent_path())
+        fs::create_directories(fs::path(path).parent_path(), ignored);
     auto& director = engine_->director();
     offscreen_->beginFrame();
     offscreenRenderer_->beginFrame(director);
@@ -246,7 +264,8 @@ bool GameHost::screenshot(const std::string& path, std::string* error) {
     offscreenRenderer_->endFrame();
     const bool saved = offscreen_->saveScreenshot(path);
     offscreen_->endFrame();
-    if (!saved) *error = "cannot write the screenshot \"" + path + "\"";
+    if (!saved)
+        *error = "cannot write the screenshot \"" + path + "\"";
     return saved;
 }
 
@@ -266,18 +285,25 @@ void GameHost::headlessFrame() {
 
 int GameHost::runHeadless() {
     engine_->platform().setGLView(&headlessView);
-    if (!launch()) return 2;
-    headlessFrame();  // the first scene enters the stage
-    if (!options_.script.empty()) return runScript(options_.script, "");
+    const bool demo = options_.script.empty();
     const std::string folder = options_.output.empty() ? "demo-screens" : options_.output;
-    std::printf("Playing the demo: screenshots go to %s/\n", folder.c_str());
-    engine_->director().setSceneObserver([this](engine::Scene& scene) {
-        const auto& children = scene.getChildren();
-        const std::string name(children.empty() ? scene.className() : children.front()->className());
-        events_.record("scene", {{"class", name}});
-        std::printf("%7.2f s  %s\n", static_cast<double>(frames_) / 60.0, name.c_str());
-        std::fflush(stdout);
-    });
+    if (demo) {
+        std::printf("Playing the demo: screenshots go to %s/\n", folder.c_str());
+        // One line per scene, so that a person without a display can follow the game.
+        engine_->director().setSceneObserver([this](engine::Scene& scene) {
+            const auto& children = scene.getChildren();
+            const std::string name(children.empty() ? scene.className()
+                                                    : children.front()->className());
+            events_.record("scene", {{"class", name}});
+            std::printf("%7.2f s  %s\n", static_cast<double>(frames_) / 60.0, name.c_str());
+            std::fflush(stdout);
+        });
+    }
+    if (!launch())
+        return 2;
+    headlessFrame();  // the first scene enters the stage
+    if (!demo)
+        return runScript(options_.script, "");
     // The demo is every script of the demo folder, in name order: the title and intro first,
     // then one per round.
     const fs::path demoFolder =
@@ -285,7 +311,8 @@ int GameHost::runHeadless() {
     std::vector<std::string> scripts;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(demoFolder, error)) {
-        if (entry.path().extension() == ".play") scripts.push_back(entry.path().string());
+        if (entry.path().extension() == ".play")
+            scripts.push_back(entry.path().string());
     }
     std::sort(scripts.begin(), scripts.end());
     if (scripts.empty()) {
@@ -293,9 +320,11 @@ int GameHost::runHeadless() {
         return 2;
     }
     for (const std::string& script : scripts) {
-        if (engine_->director().isEnded()) break;
+        if (engine_->director().isEnded())
+            break;
         const int status = runScript(script, folder);
-        if (status != 0) return status;
+        if (status != 0)
+            return status;
     }
     std::printf("Demo finished: %zu scripts played.\n", scripts.size());
     return 0;
@@ -363,7 +392,8 @@ int GameHost::runWindow() {
     engine_->platform().useWindowMessageBox();
     window->beginFrame();
     engine::GlRenderer renderer;
-    if (!renderer.isReady()) return 2;
+    if (!renderer.isReady())
+        return 2;
     window->setAppEventHandler([this](engine::AppEvent event) {
         switch (event) {
             case engine::AppEvent::Background:
@@ -378,7 +408,8 @@ int GameHost::runWindow() {
                 break;
         }
     });
-    if (!launch()) return 2;
+    if (!launch())
+        return 2;
 
     auto& director = engine_->director();
     using Clock = std::chrono::steady_clock;

@@ -16,7 +16,8 @@ bool isAssetFolder(const fs::path& folder) {
 
 std::string findResources(const std::string& requested) {
     std::error_code error;
-    if (!requested.empty()) return fs::is_directory(requested, error) ? requested : std::string();
+    if (!requested.empty())
+        return fs::is_directory(requested, error) ? requested : std::string();
     if (const char* fromEnvironment = std::getenv("TWENTY_TRICKS_RESOURCES");
         fromEnvironment && *fromEnvironment) {
         return fs::is_directory(fromEnvironment, error) ? std::string(fromEnvironment)
@@ -26,11 +27,13 @@ std::string findResources(const std::string& requested) {
     if (!error) {
         fs::path folder = executable.parent_path();
         for (int up = 0; up < 5 && !folder.empty(); ++up, folder = folder.parent_path()) {
-            if (isAssetFolder(folder / "Resources")) return (folder / "Resources").string();
+            if (isAssetFolder(folder / "Resources"))
+                return (folder / "Resources").string();
         }
     }
 #ifdef TT_SOURCE_RESOURCES
-    if (isAssetFolder(TT_SOURCE_RESOURCES)) return TT_SOURCE_RESOURCES;
+    if (isAssetFolder(TT_SOURCE_RESOURCES))
+        return TT_SOURCE_RESOURCES;
 #endif
     return {};
 }

@@ -132,7 +132,10 @@ void ActionManager::update(float dt) {
     for (size_t i = 0; i < entries_.size(); ++i) {
         stepEntry(*entries_[i], dt, false);
     }
-    while (freshPending_) {
+    // A ring of zero-length actions would start itself forever; past a few rounds in one
+    // frame, what is still fresh waits for the next frame.
+    constexpr int kMaxFreshPasses = 16;
+    for (int pass = 0; freshPending_ && pass < kMaxFreshPasses; ++pass) {
         freshPending_ = false;
         for (size_t i = 0; i < entries_.size(); ++i) {
             stepEntry(*entries_[i], dt, true);

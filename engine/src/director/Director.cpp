@@ -96,8 +96,11 @@ void Director::drawFrame(float dt, Renderer* renderer) {
     }
     if (next_)
         setNextScene();
-    if (renderer && running_)
-        running_->visit(*renderer, AffineTransform::identity(), {});
+    if (renderer) renderFrame(*renderer);
+}
+
+void Director::renderFrame(Renderer& renderer) {
+    if (running_) running_->visit(renderer, AffineTransform::identity(), {});
 }
 
 void Director::setNextScene() {

@@ -80,8 +80,6 @@ void AnimationManager::runTimeline(const std::string& name) {
             }
         }
     }
-    const bool startsNow = ClockScope::startsNow();
-    std::vector<Ref<Action>> started;
     for (const NodeTracks& nodeTracks : timeline.nodes) {
         Node* node = in.nodes[nodeTracks.node].node.get();
         if (!node || node->isDetachedFromTimelines())
@@ -90,8 +88,6 @@ void AnimationManager::runTimeline(const std::string& name) {
             applyAnimatedValue(*node, track->property, trackValueAt(*track, 0));
             auto action = make<KeyframeTrackAction>(track);
             node->runAction(action);
-            if (startsNow)
-                started.push_back(std::move(action));
         }
     }
     auto clock = make<TimelineClock>(WeakRef<AnimationManager>(this), index, timeline.length);
@@ -101,16 +97,8 @@ void AnimationManager::runTimeline(const std::string& name) {
     ++in.runCount;
     if (hooks().observer)
         hooks().observer(TimelineEvent::Started, root.get(), timeline.name);
-    // Started by a timeline's completion or callback: this frame is the new timeline's time 0
-    // (the action manager steps the new actions only from the next frame on).
-    if (startsNow) {
-        for (auto& action : started) {
-            if (action->getTarget())
-                action->step(0);
-        }
-        if (clock->getTarget())
-            clock->step(0);
-    }
+    // Started by a timeline's completion or callback, the new actions take their time 0 in this
+    // same frame: the action manager steps actions added during its pass before the frame ends.
 }
 
 void AnimationManager::stop() {

@@ -21,20 +21,7 @@ bool isDiscrete(AnimatedProperty property) {
     return property == AnimatedProperty::Visible || property == AnimatedProperty::SpriteFrame;
 }
 
-int clockDepth = 0;
-constexpr int kMaxSameFrameStarts = 16;
-
 }  // namespace
-
-ClockScope::ClockScope() {
-    ++clockDepth;
-}
-ClockScope::~ClockScope() {
-    --clockDepth;
-}
-bool ClockScope::startsNow() {
-    return clockDepth > 0 && clockDepth < kMaxSameFrameStarts;
-}
 
 float applyEasing(Easing easing, float rate, float t) {
     switch (easing) {
@@ -172,7 +159,6 @@ void TimelineClock::update(float t) {
         return;
     const double now = (t >= 1 ? duration_ : getElapsed()) + kTimeTolerance;
     Node* root = manager->rootNode();
-    ClockScope scope;
     for (;;) {
         const Timeline& timeline = manager->internals().timelines[timeline_];
         const bool callbackDue = nextCallback_ < timeline.callbacks.size() &&

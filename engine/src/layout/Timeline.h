@@ -120,19 +120,6 @@ KeyValue readAnimatedValue(const Node& node, AnimatedProperty property);
 /// The eased progress of a stretch.
 float applyEasing(Easing easing, float rate, float t);
 
-/// Marks the time a timeline clock spends in its callbacks and completion: timelines started
-/// then take their time 0 in the same frame, so chains and loops keep exact time.
-class ClockScope {
-  public:
-    ClockScope();
-    ~ClockScope();
-    ClockScope(const ClockScope&) = delete;
-    ClockScope& operator=(const ClockScope&) = delete;
-    /// True inside a clock's callbacks, below the depth at which time-0 starts are deferred
-    /// (so that zero-length timelines chained in a ring wait for the next frame).
-    static bool startsNow();
-};
-
 /// Plays one property track on its node.
 class KeyframeTrackAction : public ActionInterval {
   public:
