@@ -2,9 +2,9 @@
 """Renders the SVG sources under art/ to the PNGs the game loads.
 
   art/image/<path>.svg      -> Resources/image/<path>.png
+  art/round<N>/<path>.svg   -> Resources/image/round<N>/<path>.png (a round's own folder)
   art/tps/<sheet>/<f>.svg   -> frames packed into Resources/tps/<sheet>.png + .plist
   art/characters/*.svg      -> art/characters/*.png (reference sheets, not loaded by the game)
-  art/roundN/<f>.svg        -> Resources/image/roundN/<f>.png (a round kept in a folder of its own)
 
 Every source may <use> the shared parts in art/common/*.svg (the boy, the bulb, outlines):
 their <defs> are inlined before rendering, so the boy is drawn from one set of parts.
@@ -116,9 +116,9 @@ def render_tree(src_root, dst_root, defs):
 def main():
     defs = shared_defs()
     written = render_tree(ART / "image", RESOURCES / "image", defs)
-    written += render_tree(ART / "characters", ART / "characters", defs)
     for folder in sorted(p for p in ART.glob("round*") if p.is_dir()):
         written += render_tree(folder, RESOURCES / "image" / folder.name, defs)
+    written += render_tree(ART / "characters", ART / "characters", defs)
     packer = ROOT / "tools" / "sheets" / "pack_sheet.py"
     for sheet in sorted(p for p in (ART / "tps").iterdir() if p.is_dir()):
         with tempfile.TemporaryDirectory() as frames:
