@@ -45,7 +45,7 @@ def person(x, y, shirt, skin, hair, style, clapping, mouth):
     g.append('</g>')
     return "".join(g)
 
-rows = [(56, 9, 30), (122, 9, 62), (188, 8, 46)]
+rows = [(56, 9, 30), (122, 8, 66), (188, 8, 46)]
 people = []
 for row, (y, count, x0) in enumerate(rows):
     for i in range(count):
