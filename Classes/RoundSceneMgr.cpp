@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "Round1.h"
+#include "Round2.h"
+#include "Round3.h"
 #include "Round8.h"
 #include "SceneFactory.h"
 #include "engine/core/Log.h"
@@ -22,11 +24,11 @@ engine::Ref<engine::Scene> roundNotBuiltYet() {
 }
 
 const SceneCreate sceneCreate[20] = {
-    Round1::scene,          roundNotBuiltYet<2>,  roundNotBuiltYet<3>,  roundNotBuiltYet<4>,
-    roundNotBuiltYet<5>,    roundNotBuiltYet<6>,  roundNotBuiltYet<7>,  Round8::scene,
-    roundNotBuiltYet<9>,    roundNotBuiltYet<10>, roundNotBuiltYet<11>, roundNotBuiltYet<12>,
-    roundNotBuiltYet<13>,   roundNotBuiltYet<14>, roundNotBuiltYet<15>, roundNotBuiltYet<16>,
-    roundNotBuiltYet<17>,   roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,
+    Round1::scene,        Round2::scene,        Round3::scene,        roundNotBuiltYet<4>,
+    roundNotBuiltYet<5>,  roundNotBuiltYet<6>,  roundNotBuiltYet<7>,  Round8::scene,
+    roundNotBuiltYet<9>,  roundNotBuiltYet<10>, roundNotBuiltYet<11>, roundNotBuiltYet<12>,
+    roundNotBuiltYet<13>, roundNotBuiltYet<14>, roundNotBuiltYet<15>, roundNotBuiltYet<16>,
+    roundNotBuiltYet<17>, roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,
 };
 }  // namespace
 
@@ -34,4 +36,6 @@ engine::Ref<engine::Scene> RoundSceneMgr::GetRoundScene(int index) {
     return sceneCreate[index]();
 }
 
-int RoundSceneMgr::GetRoundNum() { return 20; }
+int RoundSceneMgr::GetRoundNum() {
+    return 20;
+}

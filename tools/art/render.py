@@ -2,6 +2,7 @@
 """Renders the SVG sources under art/ to the PNGs the game loads.
 
   art/image/<path>.svg      -> Resources/image/<path>.png
+  art/round<N>/<path>.svg   -> Resources/image/round<N>/<path>.png (a round's own folder)
   art/tps/<sheet>/<f>.svg   -> frames packed into Resources/tps/<sheet>.png + .plist
   art/characters/*.svg      -> art/characters/*.png (reference sheets, not loaded by the game)
 
@@ -115,6 +116,8 @@ def render_tree(src_root, dst_root, defs):
 def main():
     defs = shared_defs()
     written = render_tree(ART / "image", RESOURCES / "image", defs)
+    for folder in sorted(p for p in ART.glob("round*") if p.is_dir()):
+        written += render_tree(folder, RESOURCES / "image" / folder.name, defs)
     written += render_tree(ART / "characters", ART / "characters", defs)
     packer = ROOT / "tools" / "sheets" / "pack_sheet.py"
     for sheet in sorted(p for p in (ART / "tps").iterdir() if p.is_dir()):
