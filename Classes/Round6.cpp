@@ -81,11 +81,13 @@ void Round6::throwIntoDrift() {
         m_control1->getPosition(),
         m_control2->getPosition(),
         {landing.x, landing.y - 0.5f * m_spBody->getContentSize().width}};
+    // The turn is started first so that it has reached its end when the move's callback
+    // places the figure by the fully turned body, in the same frame.
+    m_rootNode->runAction(engine::EaseIn::create(
+        engine::RotateBy::create(kThrowSeconds, kThrowTurnDegrees), kThrowEaseRate));
     m_rootNode->runAction(engine::Sequence::create(
         {engine::EaseIn::create(engine::BezierTo::create(kThrowSeconds, curve), kThrowEaseRate),
          engine::CallFunc::create(this, [this] { skatingOver(); })}));
-    m_rootNode->runAction(engine::EaseIn::create(
-        engine::RotateBy::create(kThrowSeconds, kThrowTurnDegrees), kThrowEaseRate));
 }
 
 void Round6::skatingOver() {
