@@ -9,7 +9,9 @@
 
 class Round11 : public Round<Round11> {
   public:
+    /// A new round, as the layout's loader makes it.
     static engine::Ref<Round11> create();
+    /// Round 11's scene, built from its layout.
     static engine::Ref<engine::Scene> scene();
     std::string_view typeName() const override { return "Round11"; }
 
