@@ -7,4 +7,6 @@ void AdBridge::startBannerCycle(int intervalSeconds, int second, int repetitions
     engine::Engine::get().platform().ads().startBannerCycle(intervalSeconds, second, repetitions);
 }
 
-void AdBridge::showInterstitial() { engine::Engine::get().platform().ads().showInterstitial(); }
+void AdBridge::showInterstitial() {
+    engine::Engine::get().platform().ads().showInterstitial();
+}

@@ -3,7 +3,7 @@
 #pragma once
 
 class AdBridge {
-public:
+  public:
     /// Starts the banner cycle: the bridge's timer interval in seconds, a second number, and
     /// the repetitions (-1: no limit).
     static void startBannerCycle(int intervalSeconds, int second, int repetitions);

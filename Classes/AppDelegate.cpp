@@ -36,21 +36,26 @@ void AppDelegate::applicationWillEnterForeground() {
 
 bool AppDelegate::startAt(const std::string& sceneName) {
     engine::Director& director = engine::Engine::get().director();
-    if (sceneName.empty() || sceneName == "MainScene") return true;
+    if (sceneName.empty() || sceneName == "MainScene")
+        return true;
     engine::Ref<engine::Scene> scene;
     if (sceneName == "SelectScene") {
         scene = SelectScene::scene();
-        if (scene) director.replaceScene(scene);
+        if (scene)
+            director.replaceScene(scene);
     } else if (sceneName == "Finish") {
         MusicManager::getInstance()->preloadWav(21);
         scene = Finish::scene();
-        if (scene) director.pushScene(scene);
+        if (scene)
+            director.pushScene(scene);
     } else if (sceneName.rfind("Round", 0) == 0) {
         const int round = std::atoi(sceneName.c_str() + 5);
-        if (round < 1 || round > RoundSceneMgr::GetRoundNum()) return false;
+        if (round < 1 || round > RoundSceneMgr::GetRoundNum())
+            return false;
         MusicManager::getInstance()->preloadWav(round);
         scene = RoundSceneMgr::GetRoundScene(round - 1);
-        if (scene) director.pushScene(scene);
+        if (scene)
+            director.pushScene(scene);
     }
     return scene != nullptr;
 }

@@ -6,7 +6,7 @@
 #include "engine/app/Application.h"
 
 class AppDelegate : public engine::Application {
-public:
+  public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

@@ -13,7 +13,6 @@
 #include "engine/scene/Sprite.h"
 
 namespace {
-constexpr int kTransitionTag = 12032;
 constexpr int kTransitionZOrder = 1000;
 constexpr int kFrameCount = 8;
 constexpr float kFrameDelay = 0.05f;
@@ -22,7 +21,8 @@ constexpr float kFrameDelay = 0.05f;
 void EffectFunc::playAnimationTransition(engine::Node* node,
                                          engine::Ref<engine::FiniteTimeAction> callback,
                                          bool reverse) {
-    if (!node) return;
+    if (!node)
+        return;
     auto& cache = engine::Engine::get().spriteFrames();
     std::vector<engine::Ref<engine::SpriteFrame>> frames;
     frames.reserve(kFrameCount);
@@ -32,9 +32,11 @@ void EffectFunc::playAnimationTransition(engine::Node* node,
         char name[32];
         std::snprintf(name, sizeof name, "transition%d.png", number);
         engine::SpriteFrame* frame = cache.spriteFrameByName(name);
-        if (!frame) continue;  // a missing frame is skipped
+        if (!frame)
+            continue;  // a missing frame is skipped
         frames.emplace_back(frame);
-        if (sprite) continue;
+        if (sprite)
+            continue;
         // The sprite is made from the first frame found; normally the first one visited.
         sprite = engine::Sprite::createWithSpriteFrame(frames.back());
         const engine::Size size = sprite->boundingBox().size;
@@ -48,8 +50,9 @@ void EffectFunc::playAnimationTransition(engine::Node* node,
     if (!sprite) {
         // Without the transition art the screen simply does not close; the game still moves on
         // after the transition's time.
-        engine::logError("transition frames \"transition1.png\" to \"transition8.png\" are missing "
-                         "from the sprite-frame cache (tps/transition.plist)");
+        engine::logError(
+            "transition frames \"transition1.png\" to \"transition8.png\" are missing "
+            "from the sprite-frame cache (tps/transition.plist)");
         node->runAction(engine::Sequence::create(
             {engine::DelayTime::create(kFrameCount * kFrameDelay), std::move(callback)}));
         return;
@@ -60,9 +63,11 @@ void EffectFunc::playAnimationTransition(engine::Node* node,
 }
 
 void EffectFunc::playShake(engine::Node* node) {
-    if (!node) return;
+    if (!node)
+        return;
     const engine::Vec2 moves[] = {{-5, 0}, {0, 5}, {10, 0}, {0, -10}, {-10, 0}, {0, 5}, {5, 0}};
     std::vector<engine::Ref<engine::FiniteTimeAction>> steps;
-    for (const engine::Vec2& by : moves) steps.push_back(engine::MoveBy::create(0.02f, by));
+    for (const engine::Vec2& by : moves)
+        steps.push_back(engine::MoveBy::create(0.02f, by));
     node->runAction(engine::Repeat::create(engine::Sequence::create(steps), 2));
 }

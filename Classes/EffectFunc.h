@@ -5,8 +5,11 @@
 #include "engine/actions/Action.h"
 #include "engine/scene/Node.h"
 
+/// Tag of the transition sprite in the scene it covers.
+inline constexpr int kTransitionTag = 12032;
+
 class EffectFunc {
-public:
+  public:
     /// Covers `node` with the transition sprite (tag 12032, z-order 1000) and plays it: frames
     /// 1 to 8 close the screen, `reverse` plays 8 to 1 to open it; `callback` runs at the end.
     static void playAnimationTransition(engine::Node* node,

@@ -6,11 +6,9 @@
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 
-namespace {
-constexpr int kTransitionTag = 12032;
+engine::Ref<Finish> Finish::create() {
+    return engine::make<Finish>();
 }
-
-engine::Ref<Finish> Finish::create() { return engine::make<Finish>(); }
 
 engine::Ref<engine::Scene> Finish::scene() {
     return sceneWithCCB("Finish", layoutPathFor("Finish"), FinishLoader::loader());
@@ -26,28 +24,34 @@ Finish::Finish() : LayoutLayer("jni/../../Classes/Finish") {
 void Finish::onLayoutLoaded(engine::Node*) {
     EffectFunc::playAnimationTransition(
         this, engine::CallFunc::create(this, [this] { callTransition(); }), true);
-    if (m_menu) m_menu->setVisible(false);
+    if (m_menu)
+        m_menu->setVisible(false);
 }
 
-void Finish::callTransition() { removeChildByTag(kTransitionTag); }
+void Finish::callTransition() {
+    removeChildByTag(kTransitionTag);
+}
 
 void Finish::onEnter() {
     LayoutLayer::onEnter();
     setTouchEnabled(true);  // takes no touch: they all pass on
-    if (auto* manager = animationManager()) manager->setDelegate(this);
+    if (auto* manager = animationManager())
+        manager->setDelegate(this);
     MusicManager::getInstance()->stopBackMusic();
     MusicManager::getInstance()->playEffect("wav/enemyko.mp3", false);
 }
 
 void Finish::onExit() {
     LayoutLayer::onExit();
-    if (auto* manager = animationManager()) manager->setDelegate(nullptr);
+    if (auto* manager = animationManager())
+        manager->setDelegate(nullptr);
 }
 
 void Finish::menuNext() {
     MusicManager::getInstance()->playMenuSelectWav();
     MusicManager::getInstance()->playMainBackMusic();
-    if (auto* manager = animationManager()) manager->runTimeline("finish");
+    if (auto* manager = animationManager())
+        manager->runTimeline("finish");
 }
 
 void Finish::menuExit() {

@@ -7,7 +7,7 @@
 #include "engine/scene/Menu.h"
 
 class Finish : public LayoutLayer, public SceneFactory<Finish> {
-public:
+  public:
     static engine::Ref<Finish> create();
     static engine::Ref<engine::Scene> scene();
     std::string_view typeName() const override { return "Finish"; }
@@ -22,7 +22,7 @@ public:
 
     Finish();
 
-private:
+  private:
     engine::Ref<engine::Menu> m_menu;
 };
 

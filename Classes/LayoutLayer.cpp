@@ -18,8 +18,7 @@ bool LayoutLayer::onAssignLayoutMember(engine::Object* target, const std::string
     return target == this && m_members.bind(memberName, node);
 }
 
-void LayoutLayer::addMenuSelector(std::string name,
-                                  std::function<void(engine::MenuItem*)> action) {
+void LayoutLayer::addMenuSelector(std::string name, std::function<void(engine::MenuItem*)> action) {
     menuSelectors_[std::move(name)] = std::move(action);
 }
 
@@ -33,25 +32,31 @@ void LayoutLayer::addTimelineCallback(std::string name, std::function<void()> ac
 
 engine::MenuCallback LayoutLayer::resolveMenuSelector(engine::Object* target,
                                                       const std::string& name) {
-    if (target != this) return {};
+    if (target != this)
+        return {};
     auto it = menuSelectors_.find(name);
-    if (it == menuSelectors_.end()) return {};
+    if (it == menuSelectors_.end())
+        return {};
     // The button may outlive the scene that answered it for a frame; then it does nothing.
     engine::WeakRef<engine::Node> self(this);
     std::function<void(engine::MenuItem*)> action = it->second;
     return [self, action](engine::MenuItem* sender) {
-        if (self.get()) action(sender);
+        if (self.get())
+            action(sender);
     };
 }
 
 engine::TimelineCallback LayoutLayer::resolveTimelineCallback(engine::Object* target,
                                                               const std::string& name) {
-    if (target != this) return {};
+    if (target != this)
+        return {};
     auto it = timelineCallbacks_.find(name);
-    if (it == timelineCallbacks_.end()) return {};
+    if (it == timelineCallbacks_.end())
+        return {};
     engine::WeakRef<engine::Node> self(this);
     std::function<void()> action = it->second;
     return [self, action](engine::Node*) {
-        if (self.get()) action();
+        if (self.get())
+            action();
     };
 }

@@ -18,7 +18,7 @@ class LayoutLayer : public engine::Layer,
                     public engine::LayoutSelectorResolver,
                     public engine::LayoutLoadedListener,
                     public engine::AnimationManagerDelegate {
-public:
+  public:
     ~LayoutLayer() override;
 
     bool onAssignLayoutMember(engine::Object* target, const std::string& memberName,
@@ -30,7 +30,7 @@ public:
     void onLayoutLoaded(engine::Node*) override {}
     void completedAnimationSequenceNamed(const std::string&) override {}
 
-protected:
+  protected:
     /// `source` names the class's source file in binding errors ("jni/../../Classes/MainScene").
     explicit LayoutLayer(std::string source);
 
@@ -45,7 +45,7 @@ protected:
 
     MemberTable m_members;
 
-private:
+  private:
     std::map<std::string, std::function<void(engine::MenuItem*)>> menuSelectors_;
     std::map<std::string, std::function<void()>> timelineCallbacks_;
     bool purgeTextures_ = true;

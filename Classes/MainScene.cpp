@@ -9,7 +9,9 @@
 #include "engine/director/Transition.h"
 #include "engine/store/KeyValueStore.h"
 
-engine::Ref<MainScene> MainScene::create() { return engine::make<MainScene>(); }
+engine::Ref<MainScene> MainScene::create() {
+    return engine::make<MainScene>();
+}
 
 engine::Ref<engine::Scene> MainScene::scene() {
     return sceneWithCCB("MainScene", layoutPathFor("MainScene"), MainSceneLoader::loader());
@@ -22,7 +24,8 @@ MainScene::MainScene() : LayoutLayer("jni/../../Classes/MainScene") {
 }
 
 void MainScene::onLayoutLoaded(engine::Node*) {
-    if (m_spLight) m_spLight->setVisible(false);
+    if (m_spLight)
+        m_spLight->setVisible(false);
 }
 
 void MainScene::onEnter() {
@@ -38,7 +41,8 @@ void MainScene::onEnter() {
         store.setBool("bonce", true);
         store.setInt("titpkey", 3);
     }
-    if (auto* manager = animationManager()) manager->setDelegate(this);
+    if (auto* manager = animationManager())
+        manager->setDelegate(this);
 }
 
 void MainScene::onBackKey() {
@@ -54,7 +58,8 @@ void MainScene::menuPlay() {
 void MainScene::menuSelect() {
     MusicManager::getInstance()->playMenuSelectWav();
     auto select = SelectScene::scene();
-    if (!select) return;
-    engine::Engine::get().director().replaceScene(engine::TransitionSlideIn::create(
-        0.5f, select, engine::TransitionSlideIn::From::Right));
+    if (!select)
+        return;
+    engine::Engine::get().director().replaceScene(
+        engine::TransitionSlideIn::create(0.5f, select, engine::TransitionSlideIn::From::Right));
 }

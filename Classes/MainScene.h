@@ -7,7 +7,7 @@
 #include "engine/scene/Sprite.h"
 
 class MainScene : public LayoutLayer, public SceneFactory<MainScene> {
-public:
+  public:
     static engine::Ref<MainScene> create();
     /// Builds the title scene from its layout.
     static engine::Ref<engine::Scene> scene();
@@ -22,7 +22,7 @@ public:
 
     MainScene();
 
-private:
+  private:
     engine::Ref<engine::Sprite> m_spLight;
 };
 

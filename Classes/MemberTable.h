@@ -14,7 +14,7 @@
 #include "engine/scene/Node.h"
 
 class MemberTable {
-public:
+  public:
     /// `source` is the scene's source path as the log names it ("jni/../../Classes/Round10").
     explicit MemberTable(std::string source) : source_(std::move(source) + ".cpp") {}
 
@@ -25,7 +25,8 @@ public:
         entries_.push_back({std::move(name), static_cast<int>(where.line()),
                             [&slot](engine::Node* node) {
                                 K* typed = dynamic_cast<K*>(node);
-                                if (slot.get() != typed) slot = engine::Ref<K>(typed);
+                                if (slot.get() != typed)
+                                    slot = engine::Ref<K>(typed);
                                 return typed != nullptr;
                             },
                             [&slot] { slot = nullptr; }});
@@ -35,7 +36,8 @@ public:
     /// wrong kind and was logged).
     bool bind(const std::string& name, engine::Node* node) const {
         for (const Entry& entry : entries_) {
-            if (entry.name != name) continue;
+            if (entry.name != name)
+                continue;
             if (!entry.assign(node)) {
                 engine::logError("%s function:%s line:%d", source_.c_str(), "onAssignLayoutMember",
                                  entry.line);
@@ -47,10 +49,11 @@ public:
 
     /// Releases every bound member.
     void releaseAll() const {
-        for (const Entry& entry : entries_) entry.release();
+        for (const Entry& entry : entries_)
+            entry.release();
     }
 
-private:
+  private:
     struct Entry {
         std::string name;
         int line;

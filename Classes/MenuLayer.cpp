@@ -73,10 +73,14 @@ std::string bulbText(int count) {
     return text;
 }
 
-bool deviceIsChinese() { return engine::Engine::get().platform().currentLanguage() == kChinese; }
+bool deviceIsChinese() {
+    return engine::Engine::get().platform().currentLanguage() == kChinese;
+}
 }  // namespace
 
-engine::Ref<MenuLayer> MenuLayer::create() { return engine::make<MenuLayer>(); }
+engine::Ref<MenuLayer> MenuLayer::create() {
+    return engine::make<MenuLayer>();
+}
 
 MenuLayer::MenuLayer() : LayoutLayer("jni/../../Classes/MenuLayer") {
     m_members.add("m_labelNum", m_labelNum);
@@ -96,7 +100,8 @@ void MenuLayer::onLayoutLoaded(engine::Node*) {
     }
     char text[32];
     std::snprintf(text, sizeof text, "Lv%d", level);
-    if (m_labelLv) m_labelLv->setString(text);
+    if (m_labelLv)
+        m_labelLv->setString(text);
     if (m_labelNum) {
         m_labelNum->setString(bulbText(engine::Engine::get().store().getInt("titpkey", 0)));
     }
@@ -111,12 +116,14 @@ void MenuLayer::menuTitp() {
     MusicManager::getInstance()->playMenuSelectWav();
     const auto& table = deviceIsChinese() ? strTitp_cn : strTitp_en;
     const int level = GameEnviroment::getInstance()->getLv();
-    if (level < 1 || level > 20) return;
+    if (level < 1 || level > 20)
+        return;
     showTitp(table[level - 1]);
 }
 
 void MenuLayer::removeTip() {
-    if (!tipPanel_) return;
+    if (!tipPanel_)
+        return;
     tipPanel_->removeFromParent();
     tipPanel_ = nullptr;
 }
@@ -149,14 +156,16 @@ void MenuLayer::showTitp(const char* text) {
     engine::WeakRef<MenuLayer> self(this);
     auto close = engine::MenuItemSprite::create(engine::Sprite::create("image/close.png"), nullptr,
                                                 [self](engine::MenuItem*) {
-                                                    if (auto* menu = self.get()) menu->menuClose();
+                                                    if (auto* menu = self.get())
+                                                        menu->menuClose();
                                                 });
     close->setSelectorName("menuClose");
     auto closeMenu = engine::Menu::createWithItem(close);
     closeMenu->setPosition(size.width, size.height);
     panel->addChild(closeMenu);
 
-    if (m_labelNum) m_labelNum->setString(bulbText(bulbs - 1));
+    if (m_labelNum)
+        m_labelNum->setString(bulbText(bulbs - 1));
 }
 
 void MenuLayer::menuClose() {

@@ -8,7 +8,7 @@
 #include "engine/scene/Menu.h"
 
 class MenuLayer : public LayoutLayer, public SceneFactory<MenuLayer> {
-public:
+  public:
     static engine::Ref<MenuLayer> create();
     std::string_view typeName() const override { return "MenuLayer"; }
 
@@ -28,7 +28,7 @@ public:
 
     MenuLayer();
 
-private:
+  private:
     void removeTip();
 
     engine::Ref<engine::LabelBMFont> m_labelNum;

@@ -8,7 +8,7 @@
 #include <string>
 
 class MusicManager {
-public:
+  public:
     /// The single instance; the first call preloads the tracks and the shared effects.
     static MusicManager* getInstance();
 
@@ -51,7 +51,7 @@ public:
     /// The path of the track last started through a guarded operation ("" before any).
     const std::string& currentMusicPath() const { return currentMusic_; }
 
-private:
+  private:
     MusicManager();
     void playGuarded(const std::string& path);
 

@@ -16,7 +16,6 @@
 #include "engine/scene/Sprite.h"
 
 namespace {
-constexpr int kTransitionTag = 12032;
 constexpr int kBackdropZOrder = 10;
 constexpr float kBackdropArtWidth = 1136;
 }  // namespace
@@ -30,7 +29,8 @@ engine::Ref<OverMenu> OverMenu::create(int level, bool won) {
 
 void OverMenu::onEnter() {
     Layer::onEnter();
-    schedule("start", [this](float dt) { start(dt); }, 1.0f);
+    schedule(
+        "start", [this](float dt) { start(dt); }, 1.0f);
 }
 
 void OverMenu::start(float) {
@@ -39,7 +39,8 @@ void OverMenu::start(float) {
     } else {
         MusicManager::getInstance()->playFailed();
     }
-    if (m_adCount == 0) AdBridge::showInterstitial();
+    if (m_adCount == 0)
+        AdBridge::showInterstitial();
     m_adCount = (m_adCount + 1) % 3;
     unschedule("start");
 
@@ -47,7 +48,8 @@ void OverMenu::start(float) {
     backdrop->setScaleX(VisibleRect::rect().size.width / kBackdropArtWidth);
     backdrop->setAnchorPoint({0, 0});
     backdrop->setPosition(0, 0);
-    if (getParent()) getParent()->addChild(backdrop, kBackdropZOrder);
+    if (getParent())
+        getParent()->addChild(backdrop, kBackdropZOrder);
 
     auto panel = engine::Sprite::create("image/overback.png");
     panel->setPosition(VisibleRect::center());
@@ -62,22 +64,24 @@ void OverMenu::start(float) {
     std::string title;
     if (won_) {
         title = "Level Completed!";
-        button = engine::MenuItemSprite::create(
-            engine::Sprite::create("image/next_up.png"), engine::Sprite::create("image/next_down.png"),
-            [self](engine::MenuItem*) {
-                if (auto* overlay = self.get()) overlay->menuNext();
-            });
+        button = engine::MenuItemSprite::create(engine::Sprite::create("image/next_up.png"),
+                                                engine::Sprite::create("image/next_down.png"),
+                                                [self](engine::MenuItem*) {
+                                                    if (auto* overlay = self.get())
+                                                        overlay->menuNext();
+                                                });
         button->setSelectorName("menuNext");
         auto star = engine::Sprite::create("image/star.png");
         star->setScale(1.5f);
         star->setPosition(0.5f * size.width, 0.1f * size.height);
         panel->addChild(star);
     } else {
-        button = engine::MenuItemSprite::create(
-            engine::Sprite::create("image/restart_up.png"),
-            engine::Sprite::create("image/restart_down.png"), [self](engine::MenuItem*) {
-                if (auto* overlay = self.get()) overlay->menuRestart();
-            });
+        button = engine::MenuItemSprite::create(engine::Sprite::create("image/restart_up.png"),
+                                                engine::Sprite::create("image/restart_down.png"),
+                                                [self](engine::MenuItem*) {
+                                                    if (auto* overlay = self.get())
+                                                        overlay->menuRestart();
+                                                });
         button->setSelectorName("menuRestart");
         title = "Level Failed!";
     }
@@ -101,22 +105,21 @@ void OverMenu::menuNext() {
     } else {
         environment->setLv(level + 1);
     }
-    EffectFunc::playAnimationTransition(this, engine::CallFunc::create(this, [this] { callBack(); }),
-                                        false);
+    EffectFunc::playAnimationTransition(
+        this, engine::CallFunc::create(this, [this] { callBack(); }), false);
 }
 
 void OverMenu::menuRestart() {
     MusicManager::getInstance()->playMenuSelectWav();
     engine::Scene* running = engine::Engine::get().director().getRunningScene();
-    EffectFunc::playAnimationTransition(running,
-                                        engine::CallFunc::create(this, [this] { callBack(); }), false);
+    EffectFunc::playAnimationTransition(
+        running, engine::CallFunc::create(this, [this] { callBack(); }), false);
 }
 
 void OverMenu::callBack() {
-    engine::Ref<engine::Scene> next = goToFinale_
-                                          ? Finish::scene()
-                                          : RoundSceneMgr::GetRoundScene(
-                                                GameEnviroment::getInstance()->getLv() - 1);
+    engine::Ref<engine::Scene> next =
+        goToFinale_ ? Finish::scene()
+                    : RoundSceneMgr::GetRoundScene(GameEnviroment::getInstance()->getLv() - 1);
     if (!next) {
         // The next scene could not be built (its error line is written): open the screen again
         // so that the player can go back.

@@ -6,7 +6,7 @@
 #include "engine/scene/Layer.h"
 
 class OverMenu : public engine::Layer {
-public:
+  public:
     /// A new overlay for round `level` with its result.
     static engine::Ref<OverMenu> create(int level, bool won);
     std::string_view typeName() const override { return "OverMenu"; }
@@ -22,7 +22,7 @@ public:
     /// Counts results for the advertising cadence (an interstitial on every third).
     static inline int m_adCount = 0;
 
-private:
+  private:
     bool won_ = false;
     int level_ = 1;
     bool goToFinale_ = false;

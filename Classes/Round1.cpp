@@ -10,20 +10,25 @@
 #include "engine/media/TextureCache.h"
 
 namespace {
-using engine::Ref;
 using engine::FiniteTimeAction;
+using engine::Ref;
 
 /// An animation of the pictures at `paths`, shown in that order.
 Ref<engine::Animation> animationOfPictures(const std::vector<const char*>& paths, float delay) {
     std::vector<Ref<engine::SpriteFrame>> frames;
-    for (const char* path : paths) frames.push_back(engine::Sprite::create(path)->displayFrame());
+    for (const char* path : paths)
+        frames.push_back(engine::Sprite::create(path)->displayFrame());
     return engine::Animation::create(frames, delay);
 }
 }  // namespace
 
-engine::Ref<Round1> Round1::create() { return engine::make<Round1>(); }
+engine::Ref<Round1> Round1::create() {
+    return engine::make<Round1>();
+}
 
-engine::Ref<engine::Scene> Round1::scene() { return buildScene(1, "Round1"); }
+engine::Ref<engine::Scene> Round1::scene() {
+    return buildScene(1, "Round1");
+}
 
 Round1::Round1()
     : Round({.number = 1,
@@ -63,14 +68,17 @@ void Round1::onEnter() {
 }
 
 bool Round1::onTouchBegan(const engine::Touch& touch) {
-    if (roundEnded_) return false;
+    if (roundEnded_)
+        return false;
     if (TouchSprite::IsTouchSprite(m_spDahuoji.get(), touch)) {
         playDahuoji();
     } else if (TouchSprite::IsTouchSprite(m_spHuochai.get(), touch) ||
                TouchSprite::IsTouchSprite(m_spHuochaigun.get(), touch)) {
-        if (matchReady_) playHuoChai();
+        if (matchReady_)
+            playHuoChai();
     } else if (TouchSprite::IsTouchSprite(m_spHead.get(), touch)) {
-        if (headReady_) playFire();
+        if (headReady_)
+            playFire();
     } else if (TouchSprite::IsTouchSprite(m_key.get(), touch)) {
         playLighting();
     }
@@ -92,10 +100,10 @@ void Round1::playHuoChai() {
     matchReady_ = false;
     matchHome_ = m_spHuochaigun->getPosition();
     m_spHuochaigun->runAction(engine::RotateBy::create(0.5f, -90));
-    m_spHuochaigun->runAction(engine::Sequence::create(
-        {engine::MoveTo::create(0.5f, m_spHuochaigun2->getPosition()),
-         engine::MoveTo::create(0.1f, m_spHuochaigun3->getPosition()),
-         engine::CallFunc::create(this, [this] { callBackHuoChai(); })}));
+    m_spHuochaigun->runAction(
+        engine::Sequence::create({engine::MoveTo::create(0.5f, m_spHuochaigun2->getPosition()),
+                                  engine::MoveTo::create(0.1f, m_spHuochaigun3->getPosition()),
+                                  engine::CallFunc::create(this, [this] { callBackHuoChai(); })}));
 }
 
 void Round1::callBackHuoChai() {
@@ -104,9 +112,9 @@ void Round1::callBackHuoChai() {
          "image/round1/fire_a_3.png", "image/round1/fire_a_2.png", "image/round1/fire_a_1.png"},
         0.05f);
     m_spFirea->setVisible(true);
-    m_spFirea->runAction(engine::Sequence::create(
-        {engine::Animate::create(animation), engine::Hide::create(),
-         engine::CallFunc::create(this, [this] { callBackHuoChai2(); })}));
+    m_spFirea->runAction(
+        engine::Sequence::create({engine::Animate::create(animation), engine::Hide::create(),
+                                  engine::CallFunc::create(this, [this] { callBackHuoChai2(); })}));
 }
 
 void Round1::callBackHuoChai2() {
@@ -150,8 +158,10 @@ void Round1::playLighting() {
     flashCounter_ = 0;
     m_maskLayer->setVisible(true);
     m_maskLayer->runAction(engine::FadeOut::create(0.1f));
-    schedule("updateLighting", [this](float dt) { updateLighting(dt); }, 0.1f, 4, 0.1f);
-    schedule("gameOver", [this](float dt) { gameOver(dt); }, 0.7f);
+    schedule(
+        "updateLighting", [this](float dt) { updateLighting(dt); }, 0.1f, 4, 0.1f);
+    schedule(
+        "gameOver", [this](float dt) { gameOver(dt); }, 0.7f);
     m_light1->setVisible(true);
 }
 
@@ -189,7 +199,7 @@ void Round1::gameOver(float interval) {
     doAllBlack();
     playBigFire();
     RoundFrame::gameOver(interval);  // "roundpass1" and the overlay
-    m_spBottom->setZOrder(10);  // above the big flames
+    m_spBottom->setZOrder(10);       // above the big flames
 }
 
 void Round1::doAllBlack() {

@@ -8,7 +8,7 @@
 #include "engine/scene/Sprite.h"
 
 class Round1 : public Round<Round1> {
-public:
+  public:
     static engine::Ref<Round1> create();
     static engine::Ref<engine::Scene> scene();
     std::string_view typeName() const override { return "Round1"; }
@@ -30,12 +30,12 @@ public:
 
     Round1();
 
-protected:
+  protected:
     void onEnter() override;
     void onRoundLoaded() override;
     bool isWon() const override { return true; }
 
-private:
+  private:
     engine::Ref<engine::Layer> m_key;
     engine::Ref<engine::Sprite> m_spHuochaigun, m_spHuochaigun2, m_spHuochaigun3;
     engine::Ref<engine::Sprite> m_spFirea, m_spFireb, m_spHuochai, m_spDahuoji;

@@ -12,7 +12,6 @@
 #include "engine/store/KeyValueStore.h"
 
 namespace {
-constexpr int kTransitionTag = 12032;
 constexpr int kOverlayZOrder = 100;
 
 std::string formatKey(const char* pattern, int number) {
@@ -35,24 +34,30 @@ void RoundFrame::onLayoutLoaded(engine::Node*) {
     onRoundLoaded();
 }
 
-void RoundFrame::callTransition() { removeChildByTag(kTransitionTag); }
+void RoundFrame::callTransition() {
+    removeChildByTag(kTransitionTag);
+}
 
 void RoundFrame::onEnter() {
     MusicManager* music = MusicManager::getInstance();
-    if (settings_.musicBeforeEntry && settings_.musicGroup) (music->*settings_.musicGroup)();
+    if (settings_.musicBeforeEntry && settings_.musicGroup)
+        (music->*settings_.musicGroup)();
     Layer::onEnter();
     setTouchEnabled(true);
     setBackKeyEnabled(true);
     if (settings_.delegateOnStage) {
-        if (auto* manager = roundAnimationManager()) manager->setDelegate(this);
+        if (auto* manager = roundAnimationManager())
+            manager->setDelegate(this);
     }
-    if (!settings_.musicBeforeEntry && settings_.musicGroup) (music->*settings_.musicGroup)();
+    if (!settings_.musicBeforeEntry && settings_.musicGroup)
+        (music->*settings_.musicGroup)();
 }
 
 void RoundFrame::onExit() {
     Layer::onExit();
     if (settings_.delegateOnStage) {
-        if (auto* manager = roundAnimationManager()) manager->setDelegate(nullptr);
+        if (auto* manager = roundAnimationManager())
+            manager->setDelegate(nullptr);
     }
 }
 
@@ -67,13 +72,15 @@ void RoundFrame::gameOver(float) {
     if (won) {
         auto& store = engine::Engine::get().store();
         store.setBool(formatKey("roundpass%d", level), true);
-        if (settings_.flushOnPass) store.flush();
+        if (settings_.flushOnPass)
+            store.flush();
     }
     addChild(OverMenu::create(level, won), kOverlayZOrder);
 }
 
 void RoundFrame::runTimeline(const std::string& name) {
-    if (auto* manager = roundAnimationManager()) manager->runTimeline(name);
+    if (auto* manager = roundAnimationManager())
+        manager->runTimeline(name);
 }
 
 engine::Ref<engine::Scene> buildRoundScene(
@@ -83,7 +90,8 @@ engine::Ref<engine::Scene> buildRoundScene(
     const std::string path = layoutPathFor(className);
     NodeClassBindings bindings;
     bindings.push_back(NodeClassBinding::create("MenuLayer", MenuLayerLoader::loader()));
-    for (auto& binding : customClasses) bindings.push_back(std::move(binding));
+    for (auto& binding : customClasses)
+        bindings.push_back(std::move(binding));
     // The in-round menu reads the current level while the layout is read.
     GameEnviroment::getInstance()->setLv(number);
     return read(path, bindings);

@@ -18,7 +18,7 @@ class MusicManager;
 enum RoundState { kRoundOpen = 0, kRoundFailed = 1, kRoundWon = 2 };
 
 class RoundFrame : public LayoutLayer {
-public:
+  public:
     /// How a round differs from the others in the shared steps.
     struct Settings {
         int number = 1;
@@ -50,7 +50,7 @@ public:
     int roundNumber() const { return settings_.number; }
     int roundState() const { return m_roundState; }
 
-protected:
+  protected:
     explicit RoundFrame(Settings settings);
 
     /// The round's animation manager (from its SceneFactory part).
@@ -64,7 +64,7 @@ protected:
 
     int m_roundState = kRoundOpen;
 
-private:
+  private:
     Settings settings_;
 };
 
@@ -78,7 +78,7 @@ engine::Ref<engine::Scene> buildRoundScene(
 /// Round N's class derives from Round<RoundN>: the frame plus the factory of its scene.
 template <class T>
 class Round : public RoundFrame, public SceneFactory<T> {
-protected:
+  protected:
     explicit Round(Settings settings) : RoundFrame(settings) {}
     engine::AnimationManager* roundAnimationManager() const override {
         return this->animationManager();

@@ -4,7 +4,7 @@
 #include "engine/scene/Scene.h"
 
 class RoundSceneMgr {
-public:
+  public:
     /// A new scene of round `index` + 1 (index 0 to 19).
     static engine::Ref<engine::Scene> GetRoundScene(int index);
     /// The number of rounds: 20.

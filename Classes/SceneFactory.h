@@ -14,7 +14,7 @@
 
 /// One custom class of a layout: its loader and the name the layout gives it.
 class NodeClassBinding : public engine::Object {
-public:
+  public:
     static engine::Ref<NodeClassBinding> create(std::string className,
                                                 engine::Ref<engine::NodeLoader> loader) {
         auto binding = engine::make<NodeClassBinding>();
@@ -30,7 +30,7 @@ using NodeClassBindings = std::vector<engine::Ref<NodeClassBinding>>;
 /// The loader of a layout-driven class: it makes nodes with T::create().
 template <class T>
 class LayoutLoader : public engine::CreateFunctionLoader<T> {
-public:
+  public:
     /// A new loader of T.
     static engine::Ref<engine::NodeLoader> loader() { return engine::make<LayoutLoader<T>>(); }
 };
@@ -42,7 +42,7 @@ std::string layoutPathFor(const std::string& className);
 /// Builds scenes of the layout-driven class T and holds the animation manager of its layout.
 template <class T>
 class SceneFactory {
-public:
+  public:
     virtual ~SceneFactory() = default;
 
     /// Reads `path` with T's loader registered under `className`; no scene when the layout
@@ -68,7 +68,8 @@ public:
         library->registerDefaultNodeLoaders();
         auto reader = engine::make<engine::LayoutReader>(library);
         engine::Ref<engine::Node> root = reader->readNodeGraphFromFile(path, owner);
-        if (!root) return nullptr;
+        if (!root)
+            return nullptr;
         T* typedRoot = dynamic_cast<T*>(root.get());
         if (!typedRoot) {
             engine::logError("layout \"%s\": its root is not a %s", path.c_str(),
@@ -84,6 +85,6 @@ public:
     /// The animation manager of the layout that built this object (may be empty).
     engine::AnimationManager* animationManager() const { return m_animationManager.get(); }
 
-protected:
+  protected:
     engine::Ref<engine::AnimationManager> m_animationManager;
 };

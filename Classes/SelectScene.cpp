@@ -14,7 +14,6 @@
 #include "engine/store/KeyValueStore.h"
 
 namespace {
-constexpr int kTransitionTag = 12032;
 constexpr int kCoverTagBase = 999;
 constexpr std::uint8_t kCoverOpacity = 125;
 
@@ -25,7 +24,9 @@ std::string numbered(const char* pattern, int number) {
 }
 }  // namespace
 
-engine::Ref<SelectScene> SelectScene::create() { return engine::make<SelectScene>(); }
+engine::Ref<SelectScene> SelectScene::create() {
+    return engine::make<SelectScene>();
+}
 
 engine::Ref<engine::Scene> SelectScene::scene() {
     return sceneWithCCB("SelectScene", layoutPathFor("SelectScene"), SelectSceneLoader::loader());
@@ -43,7 +44,8 @@ SelectScene::SelectScene() : LayoutLayer("jni/../../Classes/SelectScene") {
 }
 
 void SelectScene::onLayoutLoaded(engine::Node*) {
-    if (m_weibo) m_weibo->setVisible(false);
+    if (m_weibo)
+        m_weibo->setVisible(false);
 }
 
 void SelectScene::onEnter() {
@@ -59,7 +61,8 @@ void SelectScene::onEnter() {
             star->setVisible(store.getBool(numbered("roundpass%d", round), false));
         }
         engine::Node* button = m_menu ? m_menu->getChildByTag(round) : nullptr;
-        if (!button) continue;
+        if (!button)
+            continue;
         const int coverTag = kCoverTagBase + round;
         if (opened_[index]) {
             button->removeChildByTag(coverTag);
@@ -77,7 +80,8 @@ void SelectScene::menuSelect(engine::MenuItem* sender) {
     MusicManager::getInstance()->playMenuSelectWav();
     const int index = (sender ? sender->getTag() : 0) - 1;
     selectedIndex_ = index;
-    if (index < 0 || index > 19 || !opened_[static_cast<size_t>(index)]) return;
+    if (index < 0 || index > 19 || !opened_[static_cast<size_t>(index)])
+        return;
     EffectFunc::playAnimationTransition(
         this, engine::CallFunc::create(this, [this] { callTransition(); }), false);
 }
@@ -86,13 +90,15 @@ void SelectScene::callTransition() {
     MusicManager::getInstance()->preloadWav(selectedIndex_ + 1);
     removeChildByTag(kTransitionTag);
     auto round = RoundSceneMgr::GetRoundScene(selectedIndex_);
-    if (round) engine::Engine::get().director().pushScene(round);
+    if (round)
+        engine::Engine::get().director().pushScene(round);
 }
 
 void SelectScene::menuExit() {
     MusicManager::getInstance()->playMenuSelectWav();
     auto title = MainScene::scene();
-    if (!title) return;
+    if (!title)
+        return;
     engine::Engine::get().director().replaceScene(
         engine::TransitionSlideIn::create(0.5f, title, engine::TransitionSlideIn::From::Left));
 }

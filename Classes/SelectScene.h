@@ -10,7 +10,7 @@
 #include "engine/scene/Sprite.h"
 
 class SelectScene : public LayoutLayer, public SceneFactory<SelectScene> {
-public:
+  public:
     static engine::Ref<SelectScene> create();
     static engine::Ref<engine::Scene> scene();
     std::string_view typeName() const override { return "SelectScene"; }
@@ -28,7 +28,7 @@ public:
 
     SelectScene();
 
-private:
+  private:
     std::array<engine::Ref<engine::Sprite>, 20> m_spStar;
     engine::Ref<engine::Menu> m_menu;
     engine::Ref<engine::MenuItem> m_weibo;

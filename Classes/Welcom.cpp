@@ -7,11 +7,9 @@
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 
-namespace {
-constexpr int kTransitionTag = 12032;
+engine::Ref<Welcom> Welcom::create() {
+    return engine::make<Welcom>();
 }
-
-engine::Ref<Welcom> Welcom::create() { return engine::make<Welcom>(); }
 
 engine::Ref<engine::Scene> Welcom::scene() {
     return sceneWithCCB("Welcom", layoutPathFor("Welcom"), WelcomLoader::loader());
@@ -21,7 +19,9 @@ Welcom::Welcom() : LayoutLayer("jni/../../Classes/Welcom") {
     addMenuSelector("menuContinue", [this] { menuContinue(); });
 }
 
-Welcom::~Welcom() { MusicManager::getInstance()->stopBackMusic(); }
+Welcom::~Welcom() {
+    MusicManager::getInstance()->stopBackMusic();
+}
 
 void Welcom::onEnter() {
     MusicManager::getInstance()->playWelcomBackMusic();
@@ -34,7 +34,9 @@ void Welcom::menuContinue() {
     engine::Engine::get().director().replaceScene(Welcom2::scene());
 }
 
-engine::Ref<Welcom2> Welcom2::create() { return engine::make<Welcom2>(); }
+engine::Ref<Welcom2> Welcom2::create() {
+    return engine::make<Welcom2>();
+}
 
 engine::Ref<engine::Scene> Welcom2::scene() {
     return sceneWithCCB("Welcom2", layoutPathFor("Welcom2"), Welcom2Loader::loader());
@@ -44,7 +46,9 @@ Welcom2::Welcom2() : LayoutLayer("jni/../../Classes/Welcom2") {
     addMenuSelector("menuContinue", [this] { menuContinue(); });
 }
 
-Welcom2::~Welcom2() { MusicManager::getInstance()->unloadWav(0); }
+Welcom2::~Welcom2() {
+    MusicManager::getInstance()->unloadWav(0);
+}
 
 void Welcom2::onEnter() {
     MusicManager::getInstance()->preloadWav(1);

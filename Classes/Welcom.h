@@ -6,7 +6,7 @@
 #include "SceneFactory.h"
 
 class Welcom : public LayoutLayer, public SceneFactory<Welcom> {
-public:
+  public:
     static engine::Ref<Welcom> create();
     static engine::Ref<engine::Scene> scene();
     std::string_view typeName() const override { return "Welcom"; }
@@ -21,7 +21,7 @@ public:
 };
 
 class Welcom2 : public LayoutLayer, public SceneFactory<Welcom2> {
-public:
+  public:
     static engine::Ref<Welcom2> create();
     static engine::Ref<engine::Scene> scene();
     std::string_view typeName() const override { return "Welcom2"; }

@@ -169,3 +169,54 @@ TEST_F(ScriptRunnerTest, FollowTracksAMovingNode) {
     EXPECT_EQ(recorder->events[1], "moved 0@300,200");
     EXPECT_EQ(recorder->events[3], "moved 0@312,200");  // the finger is where the boy was
 }
+
+TEST_F(ScriptRunnerTest, BackDumpAndTimelineExpectations) {
+    struct BackCounter : engine::Layer {
+        void onBackKey() override { ++presses; }
+        int presses = 0;
+    };
+    Ref<BackCounter> counter(new BackCounter);
+    counter->setBackKeyEnabled(true);
+    recorder->addChild(counter);
+    const std::string dumpPath = std::string(TT_BINARY_DIR) + "/script-runner-dump.json";
+    log.record("timeline", {{"name", "fail"}, {"event", "start"}});
+    EXPECT_EQ(run("back\nexpect timeline fail\ndump " + dumpPath + "\n"),
+              script::ScriptStatus::Passed)
+        << message;
+    EXPECT_EQ(counter->presses, 1);
+
+    std::ifstream in(dumpPath);
+    const engine::Json tree = engine::Json::parse(in, nullptr, false);
+    ASSERT_TRUE(tree.is_object());
+    EXPECT_EQ(tree["class"], "Scene");
+    const engine::Json& root = tree["children"][0];
+    EXPECT_EQ(root["name"], "root");
+    bool sawLabel = false, sawButton = false;
+    std::function<void(const engine::Json&)> walk = [&](const engine::Json& node) {
+        if (node.value("member", "") == "m_labelLv") sawLabel = node["text"] == "Lv3";
+        if (node.value("selector", "") == "menuPlay") {
+            sawButton = node["tag"] == 7 && node["position"]["x"] == 700;
+        }
+        for (const auto& child : node.value("children", engine::Json::array())) walk(child);
+    };
+    walk(tree);
+    EXPECT_TRUE(sawLabel);
+    EXPECT_TRUE(sawButton);
+
+    EXPECT_EQ(run("mark\nexpect timeline fail\n"), script::ScriptStatus::Failed);
+    EXPECT_NE(message.find("timelines started: nothing"), std::string::npos) << message;
+    EXPECT_EQ(run("screenshot x.png\n"), script::ScriptStatus::Failed);
+    EXPECT_NE(message.find("screenshots are not available"), std::string::npos) << message;
+}
+
+TEST_F(ScriptRunnerTest, FingersInPartsAndSeveralAtOnce) {
+    EXPECT_EQ(run("down 10,10\ndown 20,20 finger 1\nmove 30,10 over 0.05\nup finger 1\nup\n"),
+              script::ScriptStatus::Passed)
+        << message;
+    EXPECT_EQ(recorder->events,
+              (std::vector<std::string>{"began 0@10,10", "began 1@20,20", "moved 0@16,10",
+                                        "moved 0@23,10", "moved 0@30,10", "ended 1@20,20",
+                                        "ended 0@30,10"}));
+    EXPECT_EQ(run("down 1,1\ndown 2,2\n"), script::ScriptStatus::Malformed);
+    EXPECT_NE(message.find("finger 0 is already down"), std::string::npos) << message;
+}

@@ -5,8 +5,8 @@
 
 #include "engine/Engine.h"
 #include "engine/actions/ActionManager.h"
-#include "engine/director/Scheduler.h"
 #include "engine/director/GLView.h"
+#include "engine/director/Scheduler.h"
 #include "engine/director/Transition.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -15,8 +15,8 @@ namespace engine {
 
 Director::Director() = default;
 
-Director::~Director() {
-    // Leave the stage in order so that every node runs its exit steps before it dies.
+void Director::leaveStage() {
+    // In order, so that every node runs its exit steps before it dies.
     if (running_) {
         running_->onExitTransitionDidStart();
         running_->onExit();
@@ -24,6 +24,10 @@ Director::~Director() {
     }
     running_ = nullptr;
     next_ = nullptr;
+}
+
+Director::~Director() {
+    leaveStage();
     while (!stack_.empty()) {
         Ref<Scene> scene = std::move(stack_.back());
         stack_.pop_back();
@@ -84,23 +88,19 @@ void Director::drawFrame(float dt, Renderer* renderer) {
     if (purgeRequested_) {
         purgeRequested_ = false;
         ended_ = true;
-        if (running_) {
-            running_->onExitTransitionDidStart();
-            running_->onExit();
-            running_->cleanup();
-        }
-        running_ = nullptr;
-        next_ = nullptr;
+        leaveStage();
         stack_.clear();
         return;
     }
     if (next_)
         setNextScene();
-    if (renderer) renderFrame(*renderer);
+    if (renderer)
+        renderFrame(*renderer);
 }
 
 void Director::renderFrame(Renderer& renderer) {
-    if (running_) running_->visit(renderer, AffineTransform::identity(), {});
+    if (running_)
+        running_->visit(renderer, AffineTransform::identity(), {});
 }
 
 void Director::setNextScene() {
@@ -134,13 +134,15 @@ void Director::setNextScene() {
     if (sceneObserver_) {
         // A transition reports the scene it brings in, once, when it starts.
         auto* transition = dynamic_cast<TransitionScene*>(running_.get());
-        if (!enteredByTransition) sceneObserver_(transition ? *transition->getInScene() : *running_);
+        if (!enteredByTransition)
+            sceneObserver_(transition ? *transition->getInScene() : *running_);
     }
 }
 
 void Director::setOpenGLView(GLView* view) {
     view_ = view;
-    if (view_) setFrameSize(view_->frameSize());
+    if (view_)
+        setFrameSize(view_->frameSize());
 }
 
 void Director::setFrameSize(Size pixels) {

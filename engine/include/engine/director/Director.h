@@ -85,6 +85,8 @@ class Director {
 
   private:
     void setNextScene();
+    /// The running scene leaves the stage and is cleaned up.
+    void leaveStage();
     void updateViewport();
 
     std::vector<Ref<Scene>> stack_;

@@ -7,7 +7,7 @@
 namespace engine {
 
 class GLView {
-public:
+  public:
     virtual ~GLView() = default;
     /// The surface's size in pixels.
     virtual Size frameSize() const = 0;
