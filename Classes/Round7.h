@@ -8,13 +8,19 @@
 
 class Round7 : public Round<Round7> {
   public:
+    /// A new round 7, as its layout's loader makes it.
     static engine::Ref<Round7> create();
+    /// Round 7's scene, built from its layout.
     static engine::Ref<engine::Scene> scene();
     std::string_view typeName() const override { return "Round7"; }
 
+    /// Starts the wind-up on the boy, swings the arrow, or takes over the drag once he flies.
     bool onTouchBegan(const engine::Touch& touch) override;
+    /// Follows the finger; once the boy hangs in the air, carries his group sideways.
     void onTouchMoved(const engine::Touch& touch) override;
+    /// Any lifted finger lets go of the boy.
     void onTouchEnded(const engine::Touch& touch) override;
+    /// The end of the fall ("over") or of the landing ("win") brings the result.
     void completedAnimationSequenceNamed(const std::string& name) override;
 
     /// Starts the boy's wind-up: the spring sound and the timeline "move".
@@ -38,6 +44,7 @@ class Round7 : public Round<Round7> {
     /// Swings the signpost's arrow up and back, unless it is swinging already.
     void RotateArrow();
 
+    /// An open round: nothing started, the members still to be bound.
     Round7();
 
     /// Side of the square around the boy's body that still counts as holding him.
