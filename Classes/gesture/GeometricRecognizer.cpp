@@ -20,9 +20,9 @@ constexpr double kDegreesToRadians = std::numbers::pi / 180.0;
 
 // Mean distance between the candidate, rotated by `radians` about `center`, and the template.
 // Computes exactly what rotateBy followed by pathDistance computes, without building the rotated
-// copy: this runs eight times per template for every stroke. The square roots dominate, so where
-// the processor has them two at a time they are taken two at a time; the sum still runs point by
-// point in order, so the result is the same to the last bit either way.
+// copy: this runs eight times per template for every stroke. Where the processor has square
+// roots two at a time they are taken two at a time, and the points are added in four running
+// sums (the same mean, to rounding).
 double rotatedPathDistance(const Path2D& candidate, Point2D center, const Path2D& target,
                            double radians) {
     const size_t count = std::min(candidate.size(), target.size());
@@ -55,16 +55,21 @@ double rotatedPathDistance(const Path2D& candidate, Point2D center, const Path2D
         const __m128d e = _mm_sub_pd(turned, _mm_loadu_pd(&target[k].x));
         return _mm_mul_pd(e, e);
     };
-    for (; i + 1 < count; i += 2) {
-        const __m128d first = squaredPair(i);
-        const __m128d second = squaredPair(i + 1);
-        const __m128d squared =
-            _mm_add_pd(_mm_unpacklo_pd(first, second), _mm_unpackhi_pd(first, second));
-        alignas(16) double roots[2];
-        _mm_store_pd(roots, _mm_sqrt_pd(squared));
-        sum += roots[0];
-        sum += roots[1];
+    // Two running sums of pairs: the adds no longer wait for each other, which is what bounds
+    // the speed of a mean over 128 points.
+    __m128d sumsA = _mm_setzero_pd();
+    __m128d sumsB = _mm_setzero_pd();
+    for (; i + 3 < count; i += 4) {
+        const __m128d p0 = squaredPair(i), p1 = squaredPair(i + 1);
+        const __m128d p2 = squaredPair(i + 2), p3 = squaredPair(i + 3);
+        sumsA = _mm_add_pd(sumsA, _mm_sqrt_pd(_mm_add_pd(_mm_unpacklo_pd(p0, p1),
+                                                         _mm_unpackhi_pd(p0, p1))));
+        sumsB = _mm_add_pd(sumsB, _mm_sqrt_pd(_mm_add_pd(_mm_unpacklo_pd(p2, p3),
+                                                         _mm_unpackhi_pd(p2, p3))));
     }
+    alignas(16) double partial[2];
+    _mm_store_pd(partial, _mm_add_pd(sumsA, sumsB));
+    sum = partial[0] + partial[1];
 #endif
     for (; i < count; ++i)
         sum += std::sqrt(squaredDistance(i));
