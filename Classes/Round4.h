@@ -10,10 +10,13 @@
 
 class Round4 : public Round<Round4> {
   public:
+    /// A new round 4 (made by its loader).
     static engine::Ref<Round4> create();
+    /// Round 4's scene, built from its layout with the boy and the enemy.
     static engine::Ref<engine::Scene> scene();
     std::string_view typeName() const override { return "Round4"; }
 
+    /// A tap on the boy attacks, a touch on the enemy makes him strike; declined once decided.
     bool onTouchBegan(const engine::Touch& touch) override;
     /// The enemy's strike ends in a loss, the boy's winning move in a win.
     void completedAnimationSequenceNamed(const std::string& name) override;

@@ -8,6 +8,7 @@
 
 class Round4Boy : public LayoutLayer {
   public:
+    /// A new the boy (made by its loader).
     static engine::Ref<Round4Boy> create();
     std::string_view typeName() const override { return "Round4Boy"; }
 

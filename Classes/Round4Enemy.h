@@ -8,6 +8,7 @@
 
 class Round4Enemy : public LayoutLayer {
   public:
+    /// A new the enemy (made by its loader).
     static engine::Ref<Round4Enemy> create();
     std::string_view typeName() const override { return "Round4Enemy"; }
 

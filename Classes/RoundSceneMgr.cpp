@@ -6,6 +6,7 @@
 #include "Round2.h"
 #include "Round3.h"
 #include "Round4.h"
+#include "Round6.h"
 #include "Round8.h"
 #include "SceneFactory.h"
 #include "engine/core/Log.h"
@@ -26,7 +27,7 @@ engine::Ref<engine::Scene> roundNotBuiltYet() {
 
 const SceneCreate sceneCreate[20] = {
     Round1::scene,        Round2::scene,        Round3::scene,        Round4::scene,
-    roundNotBuiltYet<5>,  roundNotBuiltYet<6>,  roundNotBuiltYet<7>,  Round8::scene,
+    roundNotBuiltYet<5>,  Round6::scene,        roundNotBuiltYet<7>,  Round8::scene,
     roundNotBuiltYet<9>,  roundNotBuiltYet<10>, roundNotBuiltYet<11>, roundNotBuiltYet<12>,
     roundNotBuiltYet<13>, roundNotBuiltYet<14>, roundNotBuiltYet<15>, roundNotBuiltYet<16>,
     roundNotBuiltYet<17>, roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,
