@@ -7,6 +7,7 @@
 #include "Round2.h"
 #include "Round3.h"
 #include "Round4.h"
+#include "Round5.h"
 #include "Round6.h"
 #include "Round7.h"
 #include "Round8.h"
@@ -29,7 +30,7 @@ engine::Ref<engine::Scene> roundNotBuiltYet() {
 
 const SceneCreate sceneCreate[20] = {
     Round1::scene,        Round2::scene,        Round3::scene,        Round4::scene,
-    roundNotBuiltYet<5>,  Round6::scene,        Round7::scene,        Round8::scene,
+    Round5::scene,        Round6::scene,        Round7::scene,        Round8::scene,
     roundNotBuiltYet<9>,  Round10::scene,       roundNotBuiltYet<11>, roundNotBuiltYet<12>,
     roundNotBuiltYet<13>, roundNotBuiltYet<14>, roundNotBuiltYet<15>, roundNotBuiltYet<16>,
     roundNotBuiltYet<17>, roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,
