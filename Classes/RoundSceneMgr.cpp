@@ -4,6 +4,8 @@
 
 #include "Round1.h"
 #include "Round2.h"
+#include "Round3.h"
+#include "Round8.h"
 #include "Round9.h"
 #include "SceneFactory.h"
 #include "engine/core/Log.h"
@@ -23,8 +25,8 @@ engine::Ref<engine::Scene> roundNotBuiltYet() {
 }
 
 const SceneCreate sceneCreate[20] = {
-    Round1::scene,        Round2::scene,        roundNotBuiltYet<3>,  roundNotBuiltYet<4>,
-    roundNotBuiltYet<5>,  roundNotBuiltYet<6>,  roundNotBuiltYet<7>,  roundNotBuiltYet<8>,
+    Round1::scene,        Round2::scene,        Round3::scene,        roundNotBuiltYet<4>,
+    roundNotBuiltYet<5>,  roundNotBuiltYet<6>,  roundNotBuiltYet<7>,  Round8::scene,
     Round9::scene,        roundNotBuiltYet<10>, roundNotBuiltYet<11>, roundNotBuiltYet<12>,
     roundNotBuiltYet<13>, roundNotBuiltYet<14>, roundNotBuiltYet<15>, roundNotBuiltYet<16>,
     roundNotBuiltYet<17>, roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,

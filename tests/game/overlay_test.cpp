@@ -1,0 +1,84 @@
+// The result overlay: when it shows, and where its buttons lead.
+#include "EffectFunc.h"
+#include "GameEnviroment.h"
+#include "GameFixture.h"
+#include "MusicManager.h"
+#include "OverMenu.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+engine::MenuItem* findButton(engine::Node* node, const std::string& selector) {
+    if (auto* item = dynamic_cast<engine::MenuItem*>(node);
+        item && item->getSelectorName() == selector) {
+        return item;
+    }
+    for (const auto& child : node->getChildren()) {
+        if (auto* found = findButton(child.get(), selector)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+class OverlayTest : public GameTest {
+protected:
+    /// A stand-in round layer with the overlay of round `level` on it.
+    engine::Ref<OverMenu> showOverlay(int level, bool won) {
+        GameEnviroment::getInstance()->setLv(level);
+        auto scene = engine::Scene::create();
+        round = engine::Layer::create();
+        scene->addChild(round);
+        engine.director().runWithScene(scene);
+        clock.step();
+        auto overlay = OverMenu::create(level, won);
+        round->addChild(overlay, 100);
+        return overlay;
+    }
+    engine::Ref<engine::Layer> round;
+};
+
+TEST_F(OverlayTest, ThePanelComesOneSecondLaterWithTheResult) {
+    auto overlay = showOverlay(3, false);
+    clock.step(60);
+    EXPECT_EQ(overlay->getChildrenCount(), 0u) << "nothing is shown before one second";
+    clock.step();
+    ASSERT_EQ(overlay->getChildrenCount(), 1u);
+    EXPECT_TRUE(findButton(overlay.get(), "menuRestart"));
+    EXPECT_FALSE(findButton(overlay.get(), "menuNext"));
+    // The backdrop goes onto the round itself, stretched to the width on an 1136 basis.
+    engine::Node* backdrop = nullptr;
+    for (const auto& child : round->getChildren()) {
+        if (child->getZOrder() == 10) backdrop = child.get();
+    }
+    ASSERT_TRUE(backdrop);
+    EXPECT_FLOAT_EQ(backdrop->getScaleX(), 960.0f / 1136.0f);
+    EXPECT_FLOAT_EQ(backdrop->getScaleY(), 1);
+}
+
+TEST_F(OverlayTest, NextAfterTheLastRoundLeadsToTheFinale) {
+    MusicManager::getInstance()->preloadWav(20);
+    auto overlay = showOverlay(20, true);
+    clock.advance(1.6);
+    engine::MenuItem* next = findButton(overlay.get(), "menuNext");
+    ASSERT_TRUE(next);
+    next->activate();
+    EXPECT_EQ(GameEnviroment::getInstance()->getLv(), 20);
+    EXPECT_FALSE(engine.audio().isEffectLoaded("wav/round20/water.mp3"));
+    EXPECT_TRUE(engine.audio().isEffectLoaded("wav/enemyko.mp3"));
+    clock.advance(0.5);
+    engine::Scene* running = engine.director().getRunningScene();
+    ASSERT_TRUE(running);
+    ASSERT_EQ(running->getChildrenCount(), 1u);
+    EXPECT_EQ(running->getChildren().front()->className(), "Finish");
+}
+
+TEST_F(OverlayTest, NextRaisesTheLevelBeforeTheScreenCloses) {
+    auto overlay = showOverlay(7, true);
+    clock.advance(1.6);
+    findButton(overlay.get(), "menuNext")->activate();
+    EXPECT_EQ(GameEnviroment::getInstance()->getLv(), 8);
+    EXPECT_TRUE(overlay->getChildByTag(kTransitionTag)) << "the screen closes on the overlay";
+}

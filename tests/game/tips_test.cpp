@@ -1,0 +1,68 @@
+// The in-round menu's tips: one bulb each, in the device's language, and a message without bulbs.
+#include "GameFixture.h"
+#include "RoundSceneMgr.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+template <class T>
+T* findFirst(engine::Node* node, const std::function<bool(T&)>& match) {
+    if (auto* typed = dynamic_cast<T*>(node); typed && match(*typed)) return typed;
+    for (const auto& child : node->getChildren()) {
+        if (auto* found = findFirst<T>(child.get(), match)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+class TipsTest : public GameTest {
+protected:
+    void openRound1(int bulbs, engine::Language language) {
+        engine.platform().setLanguage(language);
+        engine.platform().setMessageBoxObserver(
+            [this](std::string_view text, std::string_view title) {
+                boxes.push_back(std::string(text) + "|" + std::string(title));
+            });
+        engine.store().setInt("titpkey", bulbs);
+        engine.director().runWithScene(RoundSceneMgr::GetRoundScene(0));
+        clock.step();
+        scene = engine.director().getRunningScene();
+    }
+    void pressTip() {
+        findFirst<engine::MenuItem>(scene, [](engine::MenuItem& item) {
+            return item.getSelectorName() == "menuTitp";
+        })->activate();
+        clock.step();
+    }
+    std::string tipShown() {
+        auto* label = findFirst<engine::LabelTTF>(scene, [](engine::LabelTTF&) { return true; });
+        return label ? label->getString() : std::string();
+    }
+    engine::Scene* scene = nullptr;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(TipsTest, EachTipCostsABulbUntilNoneIsLeft) {
+    openRound1(2, engine::Language::English);
+    pressTip();
+    EXPECT_EQ(tipShown(), "Click on the direction of the mouth in the middle ");
+    EXPECT_EQ(engine.store().getInt("titpkey", -1), 1);
+    pressTip();  // again: the old panel is replaced and another bulb goes
+    EXPECT_EQ(engine.store().getInt("titpkey", -1), 0);
+    pressTip();
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Sorry, you have no enough light|"}));
+    EXPECT_EQ(engine.store().getInt("titpkey", -1), 0);
+    EXPECT_EQ(tipShown(), "") << "the old panel went when the message box came";
+}
+
+TEST_F(TipsTest, ChineseDevicesReadTheChineseTableAndMessage) {
+    openRound1(1, engine::Language::Chinese);
+    pressTip();
+    EXPECT_EQ(tipShown(), "点击中上的嘴巴");
+    pressTip();
+    EXPECT_EQ(boxes, (std::vector<std::string>{"对不起,您的灯泡已不足|"}));
+}
