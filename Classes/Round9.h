@@ -9,7 +9,9 @@
 
 class Round9 : public Round<Round9> {
   public:
+    /// A new round 9 (the layout's loader makes it).
     static engine::Ref<Round9> create();
+    /// Round 9's scene, read from its layout with the poison corner's class.
     static engine::Ref<engine::Scene> scene();
     std::string_view typeName() const override { return "Round9"; }
 
@@ -29,6 +31,7 @@ class Round9 : public Round<Round9> {
     /// How many harmless pills there are, and how many eatings dress the boy fully.
     static constexpr int kDrugCount = 7;
 
+    /// The round with its member list; the layout fills the members.
     Round9();
 
   protected:

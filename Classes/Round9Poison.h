@@ -9,6 +9,7 @@
 
 class Round9Poison : public LayoutLayer {
   public:
+    /// A new poison corner (the sub-layout's loader makes it).
     static engine::Ref<Round9Poison> create();
     std::string_view typeName() const override { return "Round9Poison"; }
 
@@ -19,6 +20,7 @@ class Round9Poison : public LayoutLayer {
     /// The animation manager of this sub-layout (null when the layout gave none).
     engine::AnimationManager* poisonAnimationManager() const;
 
+    /// The layer with its two members; the sub-layout fills them.
     Round9Poison();
 
   private:

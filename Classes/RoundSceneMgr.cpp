@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "Round1.h"
+#include "Round10.h"
 #include "Round2.h"
 #include "Round3.h"
+#include "Round6.h"
 #include "Round8.h"
 #include "Round9.h"
 #include "SceneFactory.h"
@@ -26,8 +28,8 @@ engine::Ref<engine::Scene> roundNotBuiltYet() {
 
 const SceneCreate sceneCreate[20] = {
     Round1::scene,        Round2::scene,        Round3::scene,        roundNotBuiltYet<4>,
-    roundNotBuiltYet<5>,  roundNotBuiltYet<6>,  roundNotBuiltYet<7>,  Round8::scene,
-    Round9::scene,        roundNotBuiltYet<10>, roundNotBuiltYet<11>, roundNotBuiltYet<12>,
+    roundNotBuiltYet<5>,  Round6::scene,        roundNotBuiltYet<7>,  Round8::scene,
+    Round9::scene,        Round10::scene,       roundNotBuiltYet<11>, roundNotBuiltYet<12>,
     roundNotBuiltYet<13>, roundNotBuiltYet<14>, roundNotBuiltYet<15>, roundNotBuiltYet<16>,
     roundNotBuiltYet<17>, roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,
 };
