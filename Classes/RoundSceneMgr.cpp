@@ -6,7 +6,9 @@
 #include "Round10.h"
 #include "Round2.h"
 #include "Round3.h"
+#include "Round4.h"
 #include "Round6.h"
+#include "Round7.h"
 #include "Round8.h"
 #include "Round9.h"
 #include "SceneFactory.h"
@@ -27,8 +29,8 @@ engine::Ref<engine::Scene> roundNotBuiltYet() {
 }
 
 const SceneCreate sceneCreate[20] = {
-    Round1::scene,        Round2::scene,        Round3::scene,        roundNotBuiltYet<4>,
-    roundNotBuiltYet<5>,  Round6::scene,        roundNotBuiltYet<7>,  Round8::scene,
+    Round1::scene,        Round2::scene,        Round3::scene,        Round4::scene,
+    roundNotBuiltYet<5>,  Round6::scene,        Round7::scene,        Round8::scene,
     Round9::scene,        Round10::scene,       roundNotBuiltYet<11>, roundNotBuiltYet<12>,
     roundNotBuiltYet<13>, roundNotBuiltYet<14>, roundNotBuiltYet<15>, roundNotBuiltYet<16>,
     roundNotBuiltYet<17>, roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,

@@ -119,6 +119,30 @@ std::string readFile(const std::string& path, bool* ok) {
     text << in.rdbuf();
     return text.str();
 }
+
+// The scene a demo script names in its "# options: --start NAME" line, or "".
+std::string demoStartScene(const std::string& script) {
+    const std::string marker = "# options:";
+    const size_t line = script.find(marker);
+    if (line == std::string::npos)
+        return "";
+    std::istringstream options(
+        script.substr(line + marker.size(), script.find('\n', line) - line - marker.size()));
+    std::string word;
+    while (options >> word) {
+        if (word == "--start" && options >> word)
+            return word;
+    }
+    return "";
+}
+
+// The class of the running scene's root layer ("" while there is none).
+std::string runningSceneClass() {
+    engine::Scene* scene = engine::Engine::get().director().getRunningScene();
+    if (!scene || scene->getChildren().empty())
+        return "";
+    return std::string(scene->getChildren().front()->className());
+}
 }  // namespace
 
 GameHost::GameHost(Options options) : options_(std::move(options)) {}
@@ -322,6 +346,12 @@ int GameHost::runHeadless() {
     for (const std::string& script : scripts) {
         if (engine_->director().isEnded())
             break;
+        // A round's script may name its round: while rounds before it are missing from the
+        // build, the demo goes there itself; with all of them the round is already running.
+        bool readable = false;
+        const std::string start = demoStartScene(readFile(script, &readable));
+        if (!start.empty() && runningSceneClass() != start && AppDelegate::startAt(start))
+            headlessFrame();
         const int status = runScript(script, folder);
         if (status != 0)
             return status;
