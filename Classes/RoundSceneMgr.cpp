@@ -11,6 +11,7 @@
 #include "Round6.h"
 #include "Round7.h"
 #include "Round8.h"
+#include "Round9.h"
 #include "SceneFactory.h"
 #include "engine/core/Log.h"
 
@@ -31,7 +32,7 @@ engine::Ref<engine::Scene> roundNotBuiltYet() {
 const SceneCreate sceneCreate[20] = {
     Round1::scene,        Round2::scene,        Round3::scene,        Round4::scene,
     Round5::scene,        Round6::scene,        Round7::scene,        Round8::scene,
-    roundNotBuiltYet<9>,  Round10::scene,       roundNotBuiltYet<11>, roundNotBuiltYet<12>,
+    Round9::scene,        Round10::scene,       roundNotBuiltYet<11>, roundNotBuiltYet<12>,
     roundNotBuiltYet<13>, roundNotBuiltYet<14>, roundNotBuiltYet<15>, roundNotBuiltYet<16>,
     roundNotBuiltYet<17>, roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,
 };
