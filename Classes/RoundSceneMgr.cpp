@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Round1.h"
+#include "Round14.h"
 #include "Round2.h"
 #include "Round3.h"
 #include "Round6.h"
@@ -28,7 +29,7 @@ const SceneCreate sceneCreate[20] = {
     Round1::scene,        Round2::scene,        Round3::scene,        roundNotBuiltYet<4>,
     roundNotBuiltYet<5>,  Round6::scene,        roundNotBuiltYet<7>,  Round8::scene,
     roundNotBuiltYet<9>,  roundNotBuiltYet<10>, roundNotBuiltYet<11>, roundNotBuiltYet<12>,
-    roundNotBuiltYet<13>, roundNotBuiltYet<14>, roundNotBuiltYet<15>, roundNotBuiltYet<16>,
+    roundNotBuiltYet<13>, Round14::scene,       roundNotBuiltYet<15>, roundNotBuiltYet<16>,
     roundNotBuiltYet<17>, roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,
 };
 }  // namespace
