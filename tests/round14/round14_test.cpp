@@ -101,7 +101,8 @@ class Round14Test : public GameTest {
 TEST_F(Round14Test, EachTouchReplacesTheTrailWhichFollowsTheFinger) {
     ASSERT_TRUE(tap({300, 500}));
     ASSERT_EQ(trails().size(), 1u);
-    engine::ParticleSystem* first = trails().front();
+    // Held here, so that the replaced trail can be looked at after it has left the round.
+    engine::Ref<engine::ParticleSystem> first(trails().front());
     EXPECT_EQ(first->getZOrder(), 100);
 
     engine::Touch finger(0, {600, 520});
@@ -109,7 +110,8 @@ TEST_F(Round14Test, EachTouchReplacesTheTrailWhichFollowsTheFinger) {
     finger.moveTo({640, 540});
     round->onTouchMoved(finger);
     ASSERT_EQ(trails().size(), 1u);
-    EXPECT_NE(trails().front(), first);
+    EXPECT_NE(trails().front(), first.get());
+    EXPECT_EQ(first->getParent(), nullptr);
     EXPECT_EQ(trails().front()->getPosition(), (engine::Vec2{640, 540}));
     round->onTouchEnded(finger);
     EXPECT_EQ(errors, std::vector<std::string>{});
