@@ -14,43 +14,30 @@
 #include "Round7.h"
 #include "Round8.h"
 #include "Round9.h"
-<<<<<<< HEAD
-#include "Round11.h"
-    =======
-#include "Round14.h"
-    >>>>>>> round14
-#include "Round2.h"
-#include "Round3.h"
-#include "Round4.h"
-#include "Round5.h"
-#include "Round6.h"
-#include "Round7.h"
-#include "Round8.h"
-#include "Round9.h"
 #include "SceneFactory.h"
 #include "engine/core/Log.h"
 
-    namespace {
-    using SceneCreate = engine::Ref<engine::Scene> (*)();
+namespace {
+using SceneCreate = engine::Ref<engine::Scene> (*)();
 
-    // A round whose class is not in the game yet: no scene, and one error line that names the
-    // layout it would read, so that the running scene simply stays.
-    template <int N>
-    engine::Ref<engine::Scene> roundNotBuiltYet() {
-        char name[16];
-        std::snprintf(name, sizeof name, "Round%d", N);
-        engine::logError("layout \"%s\" cannot be read: round %d is not part of this build",
-                         layoutPathFor(name).c_str(), N);
-        return nullptr;
-    }
+// A round whose class is not in the game yet: no scene, and one error line that names the
+// layout it would read, so that the running scene simply stays.
+template <int N>
+engine::Ref<engine::Scene> roundNotBuiltYet() {
+    char name[16];
+    std::snprintf(name, sizeof name, "Round%d", N);
+    engine::logError("layout \"%s\" cannot be read: round %d is not part of this build",
+                     layoutPathFor(name).c_str(), N);
+    return nullptr;
+}
 
-    const SceneCreate sceneCreate[20] = {
-        Round1::scene,        Round2::scene,        Round3::scene,        Round4::scene,
-        Round5::scene,        Round6::scene,        Round7::scene,        Round8::scene,
-        Round9::scene,        Round10::scene,       Round11::scene,       roundNotBuiltYet<12>,
-        roundNotBuiltYet<13>, Round14::scene,       roundNotBuiltYet<15>, roundNotBuiltYet<16>,
-        roundNotBuiltYet<17>, roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,
-    };
+const SceneCreate sceneCreate[20] = {
+    Round1::scene,        Round2::scene,        Round3::scene,        Round4::scene,
+    Round5::scene,        Round6::scene,        Round7::scene,        Round8::scene,
+    Round9::scene,        Round10::scene,       Round11::scene,       roundNotBuiltYet<12>,
+    roundNotBuiltYet<13>, Round14::scene,       roundNotBuiltYet<15>, roundNotBuiltYet<16>,
+    roundNotBuiltYet<17>, roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,
+};
 }  // namespace
 
 engine::Ref<engine::Scene> RoundSceneMgr::GetRoundScene(int index) {
