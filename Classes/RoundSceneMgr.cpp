@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Round1.h"
+#include "Round12.h"
 #include "Round2.h"
 #include "Round3.h"
 #include "Round8.h"
@@ -26,7 +27,7 @@ engine::Ref<engine::Scene> roundNotBuiltYet() {
 const SceneCreate sceneCreate[20] = {
     Round1::scene,        Round2::scene,        Round3::scene,        roundNotBuiltYet<4>,
     roundNotBuiltYet<5>,  roundNotBuiltYet<6>,  roundNotBuiltYet<7>,  Round8::scene,
-    roundNotBuiltYet<9>,  roundNotBuiltYet<10>, roundNotBuiltYet<11>, roundNotBuiltYet<12>,
+    roundNotBuiltYet<9>,  roundNotBuiltYet<10>, roundNotBuiltYet<11>, Round12::scene,
     roundNotBuiltYet<13>, roundNotBuiltYet<14>, roundNotBuiltYet<15>, roundNotBuiltYet<16>,
     roundNotBuiltYet<17>, roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,
 };
