@@ -13,6 +13,7 @@
 #include "engine/director/GLView.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Scene.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::logDebug("AppDelegate::applicationDidFinishLaunching");
@@ -22,7 +23,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     engine::Engine::get().spriteFrames().addSpriteFramesWithFile("tps/transition.plist");
-    director.runWithScene(MainScene::scene());
+    engine::Ref<engine::Scene> title = MainScene::scene();
+    if (!title) {
+        // Without the title there is nothing to show; its layout's error line says why.
+        engine::logError("the title scene cannot be built: the game cannot start");
+        return false;
+    }
+    director.runWithScene(title);
     return true;
 }
 

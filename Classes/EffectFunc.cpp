@@ -53,7 +53,11 @@ void EffectFunc::playAnimationTransition(engine::Node* node,
         engine::logError(
             "transition frames \"transition1.png\" to \"transition8.png\" are missing "
             "from the sprite-frame cache (tps/transition.plist)");
-        node->runAction(engine::Sequence::create(
+        // An empty stand-in takes the sprite's place, so that the callers' removal by tag and
+        // the timelines that stop the scene's own actions treat it the same way.
+        auto standIn = engine::Node::create();
+        node->addChild(standIn, kTransitionZOrder, kTransitionTag);
+        standIn->runAction(engine::Sequence::create(
             {engine::DelayTime::create(kFrameCount * kFrameDelay), std::move(callback)}));
         return;
     }

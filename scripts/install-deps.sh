@@ -11,6 +11,7 @@ packages=(
   libpugixml-dev nlohmann-json3-dev
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 if [[ "${1:-}" == "--with-asset-tools" ]]; then
   # Only needed to regenerate the committed art, sounds and fonts.

@@ -148,3 +148,15 @@ TEST_F(FontTest, PurgeDropsFontsNoLabelUses) {
     EXPECT_EQ(engine.fonts().bitmapFontCount(), 0u);
     EXPECT_FALSE(engine.textures().textureForKey("tiny_0.png"));
 }
+
+// Inputs the fuzzer found: numbers far outside what a font holds once turned a float into an
+// index with undefined behaviour. Each must give one error line and no font, nothing worse.
+TEST_F(FontTest, FontsWithNumbersBeyondAnyIndexAreRejected) {
+    for (const char* file : {"fuzz/page_beyond_int.fnt", "fuzz/id_beyond_uint.fnt"}) {
+        SCOPED_TRACE(file);
+        errors.clear();
+        auto label = LabelBMFont::create("A", file);
+        EXPECT_EQ(label->glyphCount(), 0u);
+        EXPECT_EQ(errorsMentioning(file), 1);
+    }
+}

@@ -13,7 +13,7 @@ VOWELS = {"a": (800, 1250, 2600), "o": (520, 900, 2500), "e": (480, 1900, 2600),
 
 def tick(work, freq, length=0.03, offset=0.0, q=2.0):
     """A dry click: a very short band of noise that dies at once."""
-    return work.noise(length, offset, spec=f"bandpass {freq} {q}q gain 6 fade l 0.0005 {length} "
+    return work.noise(length, offset, chain=f"bandpass {freq} {q}q gain 6 fade l 0.0005 {length} "
                                            f"{length * 0.95:.4f}")
 
 
@@ -21,12 +21,12 @@ def ping(work, freq, length, ratios=(1.0,), weights=(0.6,)):
     """A struck tone made of the given partials, decaying over its whole length."""
     voices = " ".join(f"sine {freq * r:.2f}" for r in ratios)
     remix = ",".join(f"{i + 1}v{w}" for i, w in enumerate(weights))
-    spec = f"synth {length} {voices}"
+    chain = f"synth {length} {voices}"
     if len(ratios) > 1:
-        spec += f" remix {remix}"
+        chain += f" remix {remix}"
     else:
-        spec += f" vol {weights[0]}"
-    return work.gen(f"{spec} fade l 0.001 {length} {length}", channels=len(ratios))
+        chain += f" vol {weights[0]}"
+    return work.gen(f"{chain} fade l 0.001 {length} {length}", channels=len(ratios))
 
 
 def thud(work, f1=130, f2=45, length=0.3, offset=0.0):
@@ -44,12 +44,12 @@ def whoosh(work, length, centre, cents, offset=0.0, q=1.0, colour="pinknoise"):
                       f"fade h {length * 0.4:.4f} {length} {length * 0.55:.4f}")
 
 
-def slide(work, length, f1, f2, wave="sine", vibrato=0.0, spec=""):
+def slide(work, length, f1, f2, wave="sine", vibrato=0.0, chain=""):
     """A slide-whistle glide from f1 to f2, with an optional wobble (tremolo depth in %)."""
     wobble = f"tremolo 7 {vibrato}" if vibrato else ""
     sweep = "/" if wave == "sine" else ":"
     return work.gen(f"synth {length} {wave} {f1}{sweep}{f2} gain -6 {wobble} "
-                    f"fade h 0.02 {length} {length * 0.3:.4f} {spec}")
+                    f"fade h 0.02 {length} {length * 0.3:.4f} {chain}")
 
 
 def sequence(work, pieces, total):
@@ -66,7 +66,7 @@ def crackles(work, rng, length, density, high=True):
     while at < length - 0.02:
         size = rng.uniform(0.003, 0.012)
         band = "highpass 2500" if high else "bandpass 1800 1q"
-        pop = work.noise(size, rng.uniform(0, 5), spec=f"{band} gain 8 fade l 0 {size:.4f} "
+        pop = work.noise(size, rng.uniform(0, 5), chain=f"{band} gain 8 fade l 0 {size:.4f} "
                                                        f"{size * 0.9:.4f}")
         pops.append((at, pop, rng.uniform(0.3, 1.0)))
         at += rng.expovariate(density)
@@ -104,7 +104,7 @@ def splash(work, rng, length, size=1.0):
 
 def clap(work, freq, offset):
     """One hand clap: a sharp, slightly hollow burst of noise."""
-    return work.noise(0.05, offset, spec=f"bandpass {freq:.0f} 1.1q gain 8 "
+    return work.noise(0.05, offset, chain=f"bandpass {freq:.0f} 1.1q gain 8 "
                                          f"fade l 0.0005 0.05 0.045")
 
 
@@ -247,14 +247,14 @@ def head_fire(work, rng):
 
 
 def match(work, rng):
-    scratch = work.noise(0.16, 2.0, spec="highpass 1800 gain 6 tremolo 40 80 fade t 0.005 0.16 0.04")
+    scratch = work.noise(0.16, 2.0, chain="highpass 1800 gain 6 tremolo 40 80 fade t 0.005 0.16 0.04")
     flare = whoosh(work, 0.45, 1200, 600, 3.1, q=0.8)
     return sequence(work, [(0.0, scratch, 0.7), (0.12, flare, 0.8),
                            (0.2, crackles(work, rng, 0.45, 18), 0.3)], 0.7)
 
 
 def lightning(work, rng):
-    crack = work.mix([(work.noise(0.25, 0.5, spec="highpass 400 gain 4 fade l 0 0.25 0.24"), 1.0),
+    crack = work.mix([(work.noise(0.25, 0.5, chain="highpass 400 gain 4 fade l 0 0.25 0.24"), 1.0),
                       (crackles(work, rng, 0.25, 80), 0.8)])
     rumble = work.noise(1.25, 3.3, "brownnoise", "lowpass 300 gain 10 tremolo 4 60 "
                                                  "fade h 0.08 1.25 0.9")
@@ -265,7 +265,7 @@ def lightning(work, rng):
 
 def bang(work, rng, bright=5000, body=110, size=0.35):
     """A gunshot: an instant burst of noise over a low kick, in a little room."""
-    blast = work.noise(size, rng.uniform(0, 5), spec=f"lowpass {bright} gain 4 "
+    blast = work.noise(size, rng.uniform(0, 5), chain=f"lowpass {bright} gain 4 "
                                                      f"fade l 0 {size} {size * 0.97:.4f}")
     kick = work.tone(0.25, "sine", body, 40, attack=0.0005)
     return with_room(work, work.mix([(blast, 0.9), (kick, 0.7)]), 40, 0.3)
@@ -287,7 +287,7 @@ def cloud_dip(work, rng):
 
 
 def snow_squash(work, rng):
-    crunch = work.noise(0.25, 1.7, spec="bandpass 2500 0.7q gain 6 tremolo 35 70 "
+    crunch = work.noise(0.25, 1.7, chain="bandpass 2500 0.7q gain 6 tremolo 35 70 "
                                         "fade l 0.003 0.25 0.22")
     hit = thud(work, 140, 50, 0.35, 2.4)
     sad = slide(work, 0.7, 500, 200, "triangle", 40)
@@ -330,7 +330,7 @@ def sink_win(work, rng):
 
 def skate_stroke(work, offset, length=0.42, centre=3200):
     """One push of a blade or wheel over the ground: a rough scrape that swells and fades."""
-    return work.noise(length, offset, spec=f"bandpass {centre} 1.2q gain 8 tremolo 55 35 "
+    return work.noise(length, offset, chain=f"bandpass {centre} 1.2q gain 8 tremolo 55 35 "
                                            f"fade h {length * 0.45:.3f} {length} {length * 0.45:.3f}")
 
 
@@ -433,7 +433,7 @@ def plate_smash(work, rng):
         freq = rng.uniform(2500, 6500)
         shards.append((rng.uniform(0.0, 0.3), ping(work, freq, rng.uniform(0.05, 0.15),
                                                     (1, 1.47), (0.5, 0.3)), rng.uniform(0.3, 0.8)))
-    burst = work.noise(0.3, 0.9, spec="highpass 2000 gain 6 fade l 0 0.3 0.28")
+    burst = work.noise(0.3, 0.9, chain="highpass 2000 gain 6 fade l 0 0.3 0.28")
     return sequence(work, shards + [(0.0, burst, 0.7)], 0.7)
 
 
@@ -556,7 +556,7 @@ def shot_ricochet(work, rng):
 def limbo_fill(work, rng):
     bongo_high = work.tone(0.12, "sine", 420, 360, attack=0.001)
     bongo_low = work.tone(0.15, "sine", 280, 240, attack=0.001)
-    shake = work.noise(0.06, 1.1, spec="bandpass 5500 1.5q gain 6 fade q 0.02 0.06 0.035")
+    shake = work.noise(0.06, 1.1, chain="bandpass 5500 1.5q gain 6 fade q 0.02 0.06 0.035")
     beat = 0.125
     pattern = [(0, bongo_high), (1, bongo_high), (3, bongo_low), (4, bongo_high), (6, bongo_low),
                (7, bongo_high), (8, bongo_high), (9, bongo_low)]
@@ -624,7 +624,7 @@ def pump(work, rng):
     strokes = []
     for index in range(3):
         at = index * 0.45
-        hiss = work.noise(0.32, 0.8 + index, spec="bandpass 4200 1q gain 6 "
+        hiss = work.noise(0.32, 0.8 + index, chain="bandpass 4200 1q gain 6 "
                                                    "fade h 0.08 0.32 0.12")
         squeak = work.tone(0.06, "triangle", 260, 200, attack=0.003)
         strokes += [(at, hiss, 0.8), (at + 0.3, squeak, 0.35)]
@@ -728,7 +728,7 @@ def ignite(work, rng):
 
 
 def burnt(work, rng):
-    sizzle = work.noise(0.5, 3.6, spec="highpass 3000 gain 6 tremolo 40 60 fade l 0.01 0.5 0.45")
+    sizzle = work.noise(0.5, 3.6, chain="highpass 3000 gain 6 tremolo 40 60 fade l 0.01 0.5 0.45")
     ouch = voice(work, 420, 260, 0.5, "o", offset=1.4)
     return sequence(work, [(0.0, sizzle, 0.5), (0.1, ouch, 0.7),
                            (0.65, thud(work, 130, 45, 0.35, 2.0), 0.8)], 1.1)
@@ -752,7 +752,7 @@ def water_splash(work, rng):
 
 def spit(work, rng):
     plosive = tick(work, 900, 0.02, 2.3, q=0.7)
-    spray = work.noise(0.35, 4.8, spec="bandpass 3500 0.8q gain 6 fade l 0.005 0.35 0.3")
+    spray = work.noise(0.35, 4.8, chain="bandpass 3500 0.8q gain 6 fade l 0.005 0.35 0.3")
     return sequence(work, [(0.0, plosive, 0.8), (0.03, spray, 0.6)], 0.45)
 
 

@@ -44,19 +44,19 @@ def release(count, longest=0.06):
 
 # Instruments: each renders one note or chord of exactly `count` samples.
 
-def _mono_chord(work, freqs, count, wave, spec):
+def _mono_chord(work, freqs, count, wave, chain):
     if len(freqs) == 1:
-        return work.gen(f"synth {count}s {wave} {freqs[0]:.2f} {spec}")
+        return work.gen(f"synth {count}s {wave} {freqs[0]:.2f} {chain}")
     share = 1.0 / len(freqs)
     voices = " ".join(f"{wave} {f:.2f}" for f in freqs)
     remix = ",".join(f"{i + 1}v{share:.3f}" for i in range(len(freqs)))
-    return work.gen(f"synth {count}s {voices} remix {remix} {spec}", channels=len(freqs))
+    return work.gen(f"synth {count}s {voices} remix {remix} {chain}", channels=len(freqs))
 
 
-def _partials(work, freq, count, ratios, weights, spec):
+def _partials(work, freq, count, ratios, weights, chain):
     voices = " ".join(f"sine {freq * r:.2f}" for r in ratios)
     remix = ",".join(f"{i + 1}v{w}" for i, w in enumerate(weights))
-    return work.gen(f"synth {count}s {voices} remix {remix} {spec}", channels=len(ratios))
+    return work.gen(f"synth {count}s {voices} remix {remix} {chain}", channels=len(ratios))
 
 
 def square_lead(work, freqs, count):
@@ -200,8 +200,8 @@ def render_voice(work, events, total_steps, step, instrument):
 
 def render_drum(work, name, patterns, track):
     """One drum voice from a per-bar pattern of "x" (hit), "o" (soft hit) and "." (nothing)."""
-    channels, spec = DRUM_HITS[name]
-    hit = work.gen(spec, channels=channels)
+    channels, chain = DRUM_HITS[name]
+    hit = work.gen(chain, channels=channels)
     bars = len(track.chords)
     hits = []
     for bar in range(bars):

@@ -56,19 +56,19 @@ class Workspace:
         self.count += 1
         return os.path.join(self.folder, f"{self.count:04d}_{stem}.wav")
 
-    def gen(self, spec, channels=1):
+    def gen(self, chain, channels=1):
         """Runs a synth chain from nothing; with several channels the chain must remix to mono."""
         out = self.path("gen")
-        sox(["-r", RATE, "-c", channels, "-n"] + FLOAT_WAV + [out] + spec.split(), self.warnings)
+        sox(["-r", RATE, "-c", channels, "-n"] + FLOAT_WAV + [out] + chain.split(), self.warnings)
         return out
 
-    def fx(self, src, spec):
+    def fx(self, src, chain):
         """Applies an effects chain to a file."""
         out = self.path("fx")
-        sox([src] + FLOAT_WAV + [out] + spec.split(), self.warnings)
+        sox([src] + FLOAT_WAV + [out] + chain.split(), self.warnings)
         return out
 
-    def mix(self, parts, spec=""):
+    def mix(self, parts, chain=""):
         """Mixes (path, volume[, delay seconds]) parts; shorter parts end in silence."""
         out = self.path("mix")
         args = ["-m"]
@@ -80,13 +80,13 @@ class Workspace:
             args += ["-v", f"{volume:.4f}", path]
         if len(parts) == 1:
             args = args[1:]
-        sox(args + FLOAT_WAV + [out] + spec.split(), self.warnings)
+        sox(args + FLOAT_WAV + [out] + chain.split(), self.warnings)
         return out
 
-    def cat(self, paths, spec=""):
+    def cat(self, paths, chain=""):
         """Joins files end to end."""
         out = self.path("cat")
-        sox(list(paths) + FLOAT_WAV + [out] + spec.split(), self.warnings)
+        sox(list(paths) + FLOAT_WAV + [out] + chain.split(), self.warnings)
         return out
 
     def silence(self, count):
@@ -102,14 +102,14 @@ class Workspace:
         """Pads or cuts a file to exactly `count` samples, fading the cut so it never clicks."""
         return self.fx(src, f"pad 0 {count}s trim 0 {count}s fade t 0 {count}s {release}")
 
-    def noise(self, seconds, offset=0.0, colour="whitenoise", spec=""):
+    def noise(self, seconds, offset=0.0, colour="whitenoise", chain=""):
         """A slice of a long seeded noise bank, so bursts taken at different offsets differ."""
         if colour not in self._banks:
             self._banks[colour] = self.gen(f"synth 6 {colour} gain -15 highpass 20")
         offset = offset % 5.0
-        return self.fx(self._banks[colour], f"trim {offset:.4f} {seconds:.4f} {spec}")
+        return self.fx(self._banks[colour], f"trim {offset:.4f} {seconds:.4f} {chain}")
 
-    def tone(self, seconds, wave, f1, f2=None, attack=0.002, decay=None, env="l", spec=""):
+    def tone(self, seconds, wave, f1, f2=None, attack=0.002, decay=None, env="l", chain=""):
         """A tone (swept exponentially to f2 when given) with a fade-in and a fade-out."""
         # sox sweeps every wave but the sine wrongly when falling exponentially, so those glide
         # linearly.
@@ -117,7 +117,7 @@ class Workspace:
         freq = f"{f1:.2f}" if f2 is None else f"{f1:.2f}{sweep}{f2:.2f}"
         decay = seconds if decay is None else min(decay, seconds)
         return self.gen(f"synth {seconds:.4f} {wave} {freq} gain -15 "
-                        f"fade {env} {attack} {seconds:.4f} {decay:.4f} {spec}")
+                        f"fade {env} {attack} {seconds:.4f} {decay:.4f} {chain}")
 
 
 def loudest_window_db(path, window=0.05, hop=0.01):

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -23,7 +24,9 @@ struct FntLine {
             return false;
         char* end = nullptr;
         out = std::strtof(it->second.c_str(), &end);
-        return end != it->second.c_str() && *end == '\0';
+        // No field of a font comes near ten million; larger values (and infinities) are junk
+        // that would not even convert to an index.
+        return end != it->second.c_str() && *end == '\0' && std::fabs(out) < 1e7f;
     }
 };
 
@@ -93,7 +96,8 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std
         } else if (line.tag == "page") {
             float id = 0;
             auto file = line.fields.find("file");
-            if (!line.number("id", id) || file == line.fields.end() || file->second.empty())
+            if (!line.number("id", id) || id < 0 || file == line.fields.end() ||
+                file->second.empty())
                 return fail("\"page\" needs id and file");
             pageFiles[static_cast<int>(id)] = file->second;
         } else if (line.tag == "char") {
@@ -104,14 +108,15 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std
                 !line.number("xoffset", glyph.xOffset) || !line.number("yoffset", glyph.yOffset) ||
                 !line.number("xadvance", glyph.xAdvance) || id < 0)
                 return fail("\"char\" needs id x y width height xoffset yoffset xadvance");
-            line.number("page", page);
+            if (line.fields.count("page") && (!line.number("page", page) || page < 0))
+                return fail("\"char\" has a bad page");
             glyph.rect = Rect{x, y, width, height};
             glyph.page = static_cast<int>(page);
             font->glyphs_[static_cast<std::uint32_t>(id)] = glyph;
         } else if (line.tag == "kerning") {
             float first = 0, second = 0, amount = 0;
             if (!line.number("first", first) || !line.number("second", second) ||
-                !line.number("amount", amount))
+                !line.number("amount", amount) || first < 0 || second < 0)
                 return fail("\"kerning\" needs first, second and amount");
             font->kernings_[kerningKey(static_cast<std::uint32_t>(first),
                                        static_cast<std::uint32_t>(second))] = amount;

@@ -296,7 +296,15 @@ Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& s
 
 }  // namespace engine
 
+// gcc says __SANITIZE_ADDRESS__, clang says __has_feature(address_sanitizer).
 #if defined(__SANITIZE_ADDRESS__)
+#define TT_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TT_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(TT_LEAK_CHECKED)
 // fontconfig 2.14 loses a few bytes while it parses its configuration, once per process; the
 // leak checker of sanitized builds is told so rather than failing every program that shows text.
 extern "C" const char* __lsan_default_suppressions() {

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs one fuzz target for a fixed time on a corpus seeded from shipped files.
+#   run-fuzzer.sh FUZZER CORPUS SECONDS SEEDS   (SEEDS: files or folders joined by ':')
+# A crash leaves its input in CORPUS/../crashes/ and fails the run.
+set -euo pipefail
+fuzzer=$1 corpus=$2 seconds=$3 seeds=$4
+mkdir -p "$corpus" "$corpus/../crashes"
+IFS=: read -ra sources <<< "$seeds"
+for source in "${sources[@]}"; do
+  if [[ -d "$source" ]]; then
+    find "$source" -type f \( -name '*.ccbi' -o -name '*.plist' -o -name '*.fnt' -o -name '*.store' \
+      -o -name '*.json' -o -name '*.play' \) -size -200k -exec cp -n {} "$corpus/" \;
+  elif [[ -f "$source" ]]; then
+    cp -n "$source" "$corpus/"
+  fi
+done
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+"$fuzzer" -max_total_time="$seconds" -rss_limit_mb=4096 -max_len=65536 -timeout=20 \
+  -artifact_prefix="$corpus/../crashes/$(basename "$fuzzer")-" -print_final_stats=1 \
+  "$corpus" 2>&1 | grep -E 'stat::number_of_executed_units|Done|ERROR|SUMMARY|crash-|Test unit' || true
+# libFuzzer wrote an artifact when it found a crash, a leak or a timeout.
+if ls "$corpus/../crashes/$(basename "$fuzzer")-"* >/dev/null 2>&1; then
+  echo "crash inputs in $corpus/../crashes/" >&2
+  exit 1
+fi

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Fuzzes every reader for longer than the test suite does: SECONDS each (default 600).
+#   fuzz/run-long.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-600}
+scripts/install-deps.sh
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTT_FUZZ=ON \
+  -DTT_FUZZ_SECONDS="$seconds" >/dev/null
+cmake --build build/fuzz -j"$(nproc)"
+ctest --test-dir build/fuzz -j"$(nproc)" -L fuzz --output-on-failure --timeout $((seconds + 300))

@@ -1,0 +1,18 @@
+// The saved-progress file: whatever is in it, the store loads defaults or a whole state.
+#include "FuzzSupport.h"
+#include "engine/store/KeyValueStore.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    fuzz::quietEngine();
+    const std::string path = fuzz::writeInput("store.txt", data, size);
+    {
+        engine::KeyValueStore store(path);
+        store.getBool("round1", false);
+        store.getInt("titpkey", 0);
+        store.setInt("titpkey", 2);
+        store.flush();
+    }
+    engine::KeyValueStore again(path);
+    if (again.getInt("titpkey", 0) != 2) __builtin_trap();  // a flush always round-trips
+    return 0;
+}
