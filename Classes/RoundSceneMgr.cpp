@@ -4,6 +4,7 @@
 
 #include "Round1.h"
 #include "Round10.h"
+#include "Round13.h"
 #include "Round2.h"
 #include "Round3.h"
 #include "Round6.h"
@@ -29,7 +30,7 @@ const SceneCreate sceneCreate[20] = {
     Round1::scene,        Round2::scene,        Round3::scene,        roundNotBuiltYet<4>,
     roundNotBuiltYet<5>,  Round6::scene,        roundNotBuiltYet<7>,  Round8::scene,
     roundNotBuiltYet<9>,  Round10::scene,       roundNotBuiltYet<11>, roundNotBuiltYet<12>,
-    roundNotBuiltYet<13>, roundNotBuiltYet<14>, roundNotBuiltYet<15>, roundNotBuiltYet<16>,
+    Round13::scene,       roundNotBuiltYet<14>, roundNotBuiltYet<15>, roundNotBuiltYet<16>,
     roundNotBuiltYet<17>, roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,
 };
 }  // namespace
