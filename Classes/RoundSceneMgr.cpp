@@ -7,8 +7,12 @@
 #include "Round13.h"
 #include "Round2.h"
 #include "Round3.h"
+#include "Round4.h"
+#include "Round5.h"
 #include "Round6.h"
+#include "Round7.h"
 #include "Round8.h"
+#include "Round9.h"
 #include "SceneFactory.h"
 #include "engine/core/Log.h"
 
@@ -27,9 +31,9 @@ engine::Ref<engine::Scene> roundNotBuiltYet() {
 }
 
 const SceneCreate sceneCreate[20] = {
-    Round1::scene,        Round2::scene,        Round3::scene,        roundNotBuiltYet<4>,
-    roundNotBuiltYet<5>,  Round6::scene,        roundNotBuiltYet<7>,  Round8::scene,
-    roundNotBuiltYet<9>,  Round10::scene,       roundNotBuiltYet<11>, roundNotBuiltYet<12>,
+    Round1::scene,        Round2::scene,        Round3::scene,        Round4::scene,
+    Round5::scene,        Round6::scene,        Round7::scene,        Round8::scene,
+    Round9::scene,        Round10::scene,       roundNotBuiltYet<11>, roundNotBuiltYet<12>,
     Round13::scene,       roundNotBuiltYet<14>, roundNotBuiltYet<15>, roundNotBuiltYet<16>,
     roundNotBuiltYet<17>, roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,
 };

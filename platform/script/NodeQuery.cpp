@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/director/Transition.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -102,6 +103,15 @@ engine::Json describe(engine::Node* node) {
     return out;
 }
 }  // namespace
+
+std::string sceneClass(engine::Scene* scene) {
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene)) {
+        scene = transition->getInScene();
+    }
+    if (!scene) return "no scene";
+    const auto& children = scene->getChildren();
+    return std::string(children.empty() ? scene->className() : children.front()->className());
+}
 
 engine::Json dumpTree(engine::Node* root) {
     return root ? describe(root) : engine::Json::object();

@@ -8,6 +8,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace script {
 
@@ -29,6 +30,10 @@ engine::Vec2 anchorInWorld(const engine::Node& node);
 
 /// Calls `visit` for every node under `root` in drawing order.
 void forEachInDrawingOrder(engine::Node* root, const std::function<void(engine::Node*)>& visit);
+
+/// The class of a scene's root node (the layout's root), looking through a running transition
+/// at the scene it brings in; "no scene" for none.
+std::string sceneClass(engine::Scene* scene);
 
 /// The node tree as JSON: class, names, tag, z-order, visibility, world anchor position, world
 /// bounding box, content size, picture and label text.

@@ -261,18 +261,8 @@ ScriptRunner::Outcome ScriptRunner::execute(const Command& command) {
             return Outcome::Ok;
 
         case Op::ExpectScene: {
-            engine::Scene* scene = engine::Engine::get().director().getRunningScene();
-            if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene)) {
-                scene = transition->getInScene();
-            }
-            std::string found = "no scene";
-            if (scene) {
-                const auto& children = scene->getChildren();
-                found = children.empty() ? std::string(scene->className())
-                                         : std::string(children.front()->className());
-            }
-            if (found != command.word)
-                return fail(command, "the running scene is " + found);
+            const std::string found = sceneClass(engine::Engine::get().director().getRunningScene());
+            if (found != command.word) return fail(command, "the running scene is " + found);
             return Outcome::Ok;
         }
         case Op::ExpectVisible:

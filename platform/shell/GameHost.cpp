@@ -27,7 +27,9 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
+#include "script/NodeQuery.h"
 #include "script/ScriptRunner.h"
+#include "shell/Monkey.h"
 #include "shell/Preview.h"
 #include "shell/Resources.h"
 
@@ -119,6 +121,30 @@ std::string readFile(const std::string& path, bool* ok) {
     text << in.rdbuf();
     return text.str();
 }
+
+// The scene a demo script names in its "# options: --start NAME" line, or "".
+std::string demoStartScene(const std::string& script) {
+    const std::string marker = "# options:";
+    const size_t line = script.find(marker);
+    if (line == std::string::npos)
+        return "";
+    std::istringstream options(
+        script.substr(line + marker.size(), script.find('\n', line) - line - marker.size()));
+    std::string word;
+    while (options >> word) {
+        if (word == "--start" && options >> word)
+            return word;
+    }
+    return "";
+}
+
+// The class of the running scene's root layer ("" while there is none).
+std::string runningSceneClass() {
+    engine::Scene* scene = engine::Engine::get().director().getRunningScene();
+    if (!scene || scene->getChildren().empty())
+        return "";
+    return std::string(scene->getChildren().front()->className());
+}
 }  // namespace
 
 GameHost::GameHost(Options options) : options_(std::move(options)) {}
@@ -175,9 +201,7 @@ void GameHost::connectEventLog() {
                        {{"priority", engine::logTag(priority)}, {"line", std::string(line)}});
     });
     engine_->director().setSceneObserver([this](engine::Scene& scene) {
-        const auto& children = scene.getChildren();
-        const std::string name(children.empty() ? scene.className()
-                                                : children.front()->className());
+        const std::string name = script::sceneClass(&scene);
         events_.record("scene", {{"class", name}});
     });
     engine_->touches().setObserver([this](engine::TouchPhase phase, const engine::Touch& touch) {
@@ -285,15 +309,13 @@ void GameHost::headlessFrame() {
 
 int GameHost::runHeadless() {
     engine_->platform().setGLView(&headlessView);
-    const bool demo = options_.script.empty();
+    const bool demo = options_.script.empty() && options_.monkey == 0;
     const std::string folder = options_.output.empty() ? "demo-screens" : options_.output;
     if (demo) {
         std::printf("Playing the demo: screenshots go to %s/\n", folder.c_str());
         // One line per scene, so that a person without a display can follow the game.
         engine_->director().setSceneObserver([this](engine::Scene& scene) {
-            const auto& children = scene.getChildren();
-            const std::string name(children.empty() ? scene.className()
-                                                    : children.front()->className());
+            const std::string name = script::sceneClass(&scene);
             events_.record("scene", {{"class", name}});
             std::printf("%7.2f s  %s\n", static_cast<double>(frames_) / 60.0, name.c_str());
             std::fflush(stdout);
@@ -302,6 +324,8 @@ int GameHost::runHeadless() {
     if (!launch())
         return 2;
     headlessFrame();  // the first scene enters the stage
+    if (options_.monkey > 0)
+        return runMonkey();
     if (!demo)
         return runScript(options_.script, "");
     // The demo is every script of the demo folder, in name order: the title and intro first,
@@ -322,6 +346,12 @@ int GameHost::runHeadless() {
     for (const std::string& script : scripts) {
         if (engine_->director().isEnded())
             break;
+        // A round's script may name its round: while rounds before it are missing from the
+        // build, the demo goes there itself; with all of them the round is already running.
+        bool readable = false;
+        const std::string start = demoStartScene(readFile(script, &readable));
+        if (!start.empty() && runningSceneClass() != start && AppDelegate::startAt(start))
+            headlessFrame();
         const int status = runScript(script, folder);
         if (status != 0)
             return status;
@@ -365,6 +395,55 @@ int GameHost::runScript(const std::string& path, const std::string& screenshotFo
         std::fprintf(stderr, "twenty-tricks: %s: %s\n", path.c_str(), runner.message().c_str());
     }
     return static_cast<int>(status);
+}
+
+int GameHost::runMonkey() {
+    // Error lines are what the storm looks for; a round not in this build is the one expected.
+    int unexpected = 0;
+    engine::setLogSink([this, &unexpected](engine::LogPriority priority, std::string_view line) {
+        events_.record("log", {{"priority", engine::logTag(priority)}, {"line", std::string(line)}});
+        if (priority == engine::LogPriority::Error &&
+            line.find("is not part of this build") == std::string_view::npos) {
+            ++unexpected;
+        }
+    });
+    int scenes = 0;
+    engine_->director().setSceneObserver([this, &scenes](engine::Scene& scene) {
+        ++scenes;
+        events_.record("scene", {{"class", script::sceneClass(&scene)}});
+    });
+    const auto seed = static_cast<std::uint32_t>(options_.seed ? *options_.seed : 1);
+    const bool onTitle = options_.start.empty() || options_.start == "MainScene";
+    const script::Script storm = makeMonkeyScript(seed, options_.monkey, !onTitle);
+    script::RunnerServices services;
+    services.stepFrame = [this] { headlessFrame(); };
+    script::ScriptRunner runner(services, events_, ".");
+    const std::uint64_t framesBefore = frames_;
+    auto& director = engine_->director();
+    auto onTheTitle = [&director] {
+        return script::sceneClass(director.getRunningScene()) == "MainScene";
+    };
+    script::ScriptStatus status = script::ScriptStatus::Passed;
+    for (const script::Command& command : storm.commands) {
+        if (command.op == script::Op::Back && onTheTitle()) {
+            // The back key would quit here; the player comes back to the scene instead.
+            if (!onTitle) AppDelegate::startAt(options_.start);
+            headlessFrame();
+            continue;
+        }
+        status = runner.run(script::Script{{command}});
+        if (status != script::ScriptStatus::Passed || director.isEnded()) break;
+    }
+    const bool stuck = !director.isEnded() && !director.getRunningScene();
+    std::printf("monkey: %d events (seed %u) from %s: %llu frames, %d scene changes, %d unexpected "
+                "error lines%s\n",
+                options_.monkey, seed, options_.start.empty() ? "MainScene" : options_.start.c_str(),
+                static_cast<unsigned long long>(frames_ - framesBefore), scenes, unexpected,
+                stuck ? ", no scene running" : "");
+    if (status == script::ScriptStatus::Malformed) {
+        std::fprintf(stderr, "twenty-tricks: monkey: %s\n", runner.message().c_str());
+    }
+    return (unexpected > 0 || stuck || status == script::ScriptStatus::Malformed) ? 1 : 0;
 }
 
 int GameHost::runPreview() {

@@ -33,6 +33,7 @@ private:
     int runHeadless();
     int runScript(const std::string& path, const std::string& screenshotFolder);
     int runPreview();
+    int runMonkey();
     /// Draws the current state of the running scene offscreen and saves it.
     bool screenshot(const std::string& path, std::string* error);
     bool ensureOffscreen();

@@ -20,6 +20,7 @@ const char* usageText() {
            "  --timeline NAME       (preview) run this timeline first\n"
            "  --at SECONDS          (preview) ... for this long\n"
            "  --output PATH         (preview) the PNG; (headless demo) the screenshot folder\n"
+           "  --monkey EVENTS       (headless) a seeded random storm of input (--seed)\n"
            "  --help                this text\n";
 }
 
@@ -90,6 +91,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 *error = "--at needs seconds, not \"" + text + "\"";
                 return std::nullopt;
             }
+        } else if (arg == "--monkey") {
+            std::string text;
+            if (!value(&text)) return std::nullopt;
+            char* end = nullptr;
+            const long events = std::strtol(text.c_str(), &end, 10);
+            if (end != text.c_str() + text.size() || events < 1 || events > 10000000) {
+                *error = "--monkey needs a number of events, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.monkey = static_cast<int>(events);
         } else if (arg == "--lang") {
             if (!value(&options.language))
                 return std::nullopt;

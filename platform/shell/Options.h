@@ -21,6 +21,7 @@ struct Options {
     std::string previewTimeline;  // ... a timeline to run first
     double previewTime = 0;       // ... for this many seconds
     std::string output;           // preview / demo: where pictures go
+    int monkey = 0;               // headless: a random storm of this many events
     bool help = false;
 };
 

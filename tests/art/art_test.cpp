@@ -9,6 +9,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -62,6 +63,11 @@ const LoadedPicture kLoadedPictures[] = {
     {"image/round1/fire_b_3.png", {}},
     {"image/round1/fire.png", {320, 107}},
     {"image/round1/fire2.png", {320, 107}},
+    {"image/round5/boy2.png", {}},
+    {"image/round5/boy2_1.png", {}},
+    {"image/round5/boy2_2.png", {}},
+    {"image/round5/boy1_2.png", {}},
+    {"image/round5/hole.png", {}},
 };
 
 TEST(ShippedPictures, EveryPathTheCodeLoadsIsAPngOfUsableSize) {
@@ -86,6 +92,24 @@ TEST(ShippedPictures, FlameFramesOfOneAnimationShareTheirSize) {
             EXPECT_EQ(size->width, first->width) << stem << frame;
             EXPECT_EQ(size->height, first->height) << stem << frame;
         }
+    }
+}
+
+TEST(ShippedPictures, SkaterAndBoyOfRound5KeepTheirSizeAcrossPictures) {
+    // The skater sinks by his own height, measured after his picture changed; the boy's second
+    // picture replaces the first in place.
+    const std::pair<const char*, const char*> samePictureSize[] = {
+        {"image/round5/boy2.png", "image/round5/boy2_1.png"},
+        {"image/round5/boy2.png", "image/round5/boy2_2.png"},
+        {"image/round5/boy1_1.png", "image/round5/boy1_2.png"},
+    };
+    for (const auto& [first, second] : samePictureSize) {
+        SCOPED_TRACE(second);
+        const auto a = pngSize(kResources / first);
+        const auto b = pngSize(kResources / second);
+        ASSERT_TRUE(a.has_value() && b.has_value());
+        EXPECT_EQ(a->width, b->width);
+        EXPECT_EQ(a->height, b->height);
     }
 }
 

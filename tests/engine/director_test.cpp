@@ -103,6 +103,7 @@ TEST_F(DirectorTest, SlideInTransitionLastsItsDurationThenHandsOver) {
     clock.step();
     EXPECT_EQ(takeJournal(), (std::vector<std::string>{"select enter"}));
     EXPECT_FALSE(engine.touches().isDispatchEvents());
+    EXPECT_FALSE(engine.backKey().isDispatchEvents()) << "both scenes would hear the back key";
     EXPECT_GT(select->getPositionX(), 900);  // starts off the right edge
 
     clock.step(16);  // a quarter of a second after the first frame of the slide: half-way
@@ -113,6 +114,7 @@ TEST_F(DirectorTest, SlideInTransitionLastsItsDurationThenHandsOver) {
     EXPECT_EQ(director().getRunningScene(), select.get());
     EXPECT_EQ(select->getPositionX(), 0);
     EXPECT_TRUE(engine.touches().isDispatchEvents());
+    EXPECT_TRUE(engine.backKey().isDispatchEvents());
     EXPECT_EQ(director().sceneStackSize(), 1u);
 }
 

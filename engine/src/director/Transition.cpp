@@ -19,6 +19,7 @@ void TransitionScene::setOutScene(Ref<Scene> out, bool cleanupOut) {
 void TransitionScene::onEnter() {
     Scene::onEnter();
     Engine::get().touches().setDispatchEvents(false);
+    Engine::get().backKey().setDispatchEvents(false);
     if (out_)
         out_->onExitTransitionDidStart();
     in_->onEnter();
@@ -28,6 +29,7 @@ void TransitionScene::onEnter() {
 void TransitionScene::onExit() {
     Scene::onExit();
     Engine::get().touches().setDispatchEvents(true);
+    Engine::get().backKey().setDispatchEvents(true);
     in_->setPosition(0, 0);
     if (out_) {
         out_->setPosition(0, 0);

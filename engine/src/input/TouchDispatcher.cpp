@@ -136,6 +136,7 @@ bool BackKeyDispatcher::hasDelegate(BackKeyDelegate* delegate) const {
 
 void BackKeyDispatcher::dispatchBackKey() {
     if (observer_) observer_();
+    if (!enabled_) return;
     ++dispatchDepth_;
     const size_t count = delegates_.size();
     for (size_t i = 0; i < count; ++i) {

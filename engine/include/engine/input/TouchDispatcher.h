@@ -92,9 +92,13 @@ class BackKeyDispatcher {
     void dispatchBackKey();
     /// Told of every back key before it is delivered (the event log).
     void setObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+    /// Turns delivery off (while a scene transition runs: both scenes would hear the key).
+    void setDispatchEvents(bool enabled) { enabled_ = enabled; }
+    bool isDispatchEvents() const { return enabled_; }
 
   private:
     std::function<void()> observer_;
+    bool enabled_ = true;
     std::vector<BackKeyDelegate*> delegates_;  // null once removed during a dispatch
     int dispatchDepth_ = 0;
 };

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# The long monkey run: 10,000 events on every scene, in the sanitizer build.
+#   tests/monkey/run-long.sh [EVENTS]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+events=${1:-10000}
+scripts/install-deps.sh
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTT_SANITIZE=ON -DTT_MONKEY_EVENTS="$events" >/dev/null
+cmake --build build/sanitize -j"$(nproc)"
+ctest --test-dir build/sanitize -j"$(nproc)" -L monkey --output-on-failure
