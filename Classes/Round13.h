@@ -10,12 +10,15 @@
 
 class Round13 : public Round<Round13> {
   public:
+    /// A new round 13 layer, as the layout's loader makes it.
     static engine::Ref<Round13> create();
+    /// Round 13's scene, read from its layout.
     static engine::Ref<engine::Scene> scene();
     std::string_view typeName() const override { return "Round13"; }
 
     /// Hit-tests the barrier, the boy, the flag and the glasses in that order; never claims.
     bool onTouchBegan(const engine::Touch& touch) override;
+    /// The end of either walk brings the result overlay.
     void completedAnimationSequenceNamed(const std::string& name) override;
 
     /// The boy walks at the barrier: under it on a win ("walkwin"), into it otherwise
@@ -31,6 +34,7 @@ class Round13 : public Round<Round13> {
     /// How far the party has come: nothing yet, the flag unfurled, the glasses tapped.
     enum FlagStep { kFlagFurled = 0, kFlagRaised = 1, kGlassesOn = 2 };
 
+    /// The party not started: nothing tapped, no member bound yet.
     Round13();
 
   private:
