@@ -1,0 +1,133 @@
+// Round 11 on the fixed clock, where play scripts cannot look: the audience copy that the round
+// animates in place of the laid-out one, its bounces and pictures, and a round left mid-clap.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "AppDelegate.h"
+#include "Round11.h"
+#include "engine/Engine.h"
+#include "engine/core/FileUtils.h"
+#include "engine/director/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+using engine::Vec2;
+
+constexpr float kFrame = 1.0f / 60.0f;
+// Where the layout puts things (design units).
+constexpr Vec2 kAudienceHome{480, 440};
+constexpr Vec2 kBoyHome{210, 193};
+
+/// The first node under `root` bound under the member name `name`.
+engine::Node* findMember(engine::Node* root, const std::string& name) {
+    if (root->getMemberName() == name)
+        return root;
+    for (const auto& child : root->getChildren()) {
+        if (engine::Node* found = findMember(child.get(), name))
+            return found;
+    }
+    return nullptr;
+}
+
+class Round11Test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saveDir_ = std::filesystem::path(TT_BINARY_DIR) / "round11-test-save";
+        std::filesystem::remove_all(saveDir_);
+        std::filesystem::create_directories(saveDir_);
+        runtime_.files().setSearchPaths({std::string(TT_SOURCE_DIR) + "/Resources/"});
+        runtime_.files().setWritablePath(saveDir_.string());
+        ASSERT_TRUE(app_.applicationDidFinishLaunching());
+        ASSERT_TRUE(AppDelegate::startAt("Round11"));
+        wait(0.5f);
+        engine::Scene* scene = runtime_.director().getRunningScene();
+        ASSERT_NE(scene, nullptr);
+        ASSERT_FALSE(scene->getChildren().empty());
+        round_ = dynamic_cast<Round11*>(scene->getChildren().front().get());
+        ASSERT_NE(round_, nullptr);
+        laidOutAudience_ = dynamic_cast<engine::Sprite*>(findMember(round_, "m_spAudience"));
+        back_ = findMember(round_, "m_spBack");
+        boy_ = findMember(round_, "m_spBoy");
+        ASSERT_TRUE(laidOutAudience_ && back_ && boy_);
+        for (const auto& child : round_->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+            if (sprite && sprite->getZOrder() == -1 && sprite != laidOutAudience_)
+                audience_ = sprite;
+        }
+        ASSERT_NE(audience_, nullptr) << "the round adds its copy of the audience at z-order -1";
+    }
+
+    void wait(float seconds) {
+        for (int frame = static_cast<int>(seconds * 60 + 0.5f); frame > 0; --frame)
+            runtime_.director().drawFrame(kFrame, nullptr);
+    }
+    void tap(Vec2 at) {
+        engine::Touch finger(0, at);
+        runtime_.touches().dispatch(engine::TouchPhase::Began, finger);
+        wait(kFrame);
+        runtime_.touches().dispatch(engine::TouchPhase::Ended, finger);
+        wait(kFrame);
+    }
+
+    engine::Engine runtime_;
+    AppDelegate app_;
+    std::filesystem::path saveDir_;
+    Round11* round_ = nullptr;
+    engine::Sprite* laidOutAudience_ = nullptr;
+    engine::Sprite* audience_ = nullptr;
+    engine::Node* back_ = nullptr;
+    engine::Node* boy_ = nullptr;
+};
+
+TEST_F(Round11Test, TheCopyOfTheAudienceSitsBetweenTheBackgroundAndTheScene) {
+    EXPECT_FALSE(laidOutAudience_->isVisible());
+    EXPECT_EQ(laidOutAudience_->getParent(), round_) << "the laid-out audience stays in the tree";
+    EXPECT_TRUE(audience_->isVisible());
+    EXPECT_EQ(audience_->getPosition().x, kAudienceHome.x);
+    EXPECT_EQ(audience_->getPosition().y, kAudienceHome.y);
+    EXPECT_EQ(audience_->pictureName(), "image/round11/audience1.png");
+    EXPECT_EQ(audience_->getContentSize().width, laidOutAudience_->getContentSize().width);
+    EXPECT_EQ(audience_->getContentSize().height, laidOutAudience_->getContentSize().height);
+    EXPECT_EQ(back_->getZOrder(), -2);
+    for (const auto& child : round_->getChildren()) {
+        if (child.get() != back_ && child.get() != audience_) {
+            EXPECT_GE(child->getZOrder(), 0) << child->getName();
+        }
+    }
+}
+
+TEST_F(Round11Test, ClappingBouncesTheAudienceNineTimesAndBringsItBackQuiet) {
+    tap(kAudienceHome);
+    EXPECT_EQ(audience_->pictureName(), "image/round11/audience2.png");
+    // Every bounce is 0.05 s up by 10 and 0.05 s down, three frames each.
+    float highest = kAudienceHome.y, lowest = kAudienceHome.y;
+    for (int frame = 0; frame < 48; ++frame) {
+        wait(kFrame);
+        highest = std::max(highest, audience_->getPosition().y);
+        lowest = std::min(lowest, audience_->getPosition().y);
+    }
+    EXPECT_NEAR(highest, kAudienceHome.y + 10, 0.5f);
+    EXPECT_NEAR(lowest, kAudienceHome.y, 0.01f) << "it never sinks below its seat";
+    EXPECT_EQ(audience_->pictureName(), "image/round11/audience2.png") << "0.83 s in";
+    wait(0.15f);
+    EXPECT_EQ(audience_->numberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(audience_->getPosition().x, kAudienceHome.x);
+    EXPECT_FLOAT_EQ(audience_->getPosition().y, kAudienceHome.y);
+    EXPECT_EQ(audience_->pictureName(), "image/round11/audience1.png");
+}
+
+TEST_F(Round11Test, LeavingTheRoundMidClapIsSafe) {
+    tap(kAudienceHome);
+    wait(0.3f);
+    runtime_.backKey().dispatchBackKey();
+    // The clapping's end and the round's result step must not reach a round that is gone.
+    wait(2.0f);
+    EXPECT_EQ(runtime_.director().getRunningScene()->getChildren().front()->typeName(),
+              "MainScene");
+    EXPECT_FALSE(runtime_.store().getBool("roundpass11", false));
+    EXPECT_TRUE(runtime_.store().getBool("round11", false));
+}
+}  // namespace
