@@ -17,7 +17,7 @@ class Round19 : public Round<Round19> {
 
     void onEnter() override;
     void onExit() override;
-    /// Claims the touch while the stick is free (steps 2 and 3), wherever it lands.
+    /// Claims the touch, wherever it lands, while the stick is free or burning.
     bool onTouchBegan(const engine::Touch& touch) override;
     /// The free stick follows the finger: lit over the fire, delivered onto the boy.
     void onTouchMoved(const engine::Touch& touch) override;
