@@ -50,9 +50,9 @@ void Round19::onExit() {
     }
 }
 
-bool Round19::allMembersBound() const {
-    return m_stick && m_stick->lyingStick() && m_stick->freeStick() && m_runBoy &&
-           m_runBoy->touchNode() && m_fire;
+bool Round19::membersReady() const {
+    return allMembersBound() && m_stick->lyingStick() && m_stick->freeStick() &&
+           m_runBoy->touchNode();
 }
 
 void Round19::runStickTimeline(const std::string& name) {
@@ -67,7 +67,7 @@ void Round19::runBoyTimeline(const std::string& name) {
 
 bool Round19::onTouchBegan(const engine::Touch& touch) {
     // A layout without its members has been logged already; the round then stays still.
-    if (m_roundState != kRoundOpen || !allMembersBound())
+    if (m_roundState != kRoundOpen || !membersReady())
         return false;
     if (TouchSprite::IsTouchSprite(m_runBoy->touchNode(), touch)) {
         m_roundState = kRoundFailed;
@@ -89,7 +89,7 @@ bool Round19::onTouchBegan(const engine::Touch& touch) {
 }
 
 void Round19::onTouchMoved(const engine::Touch& touch) {
-    if (!allMembersBound())
+    if (!membersReady())
         return;
     m_stick->freeStick()->setPosition(touch.getLocation());
     if (m_stickStep == kFree && TouchSprite::IsTouchSprite(m_fire.get(), touch)) {

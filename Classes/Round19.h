@@ -32,8 +32,8 @@ class Round19 : public Round<Round19> {
     Round19();
 
   private:
-    /// Whether the layout gave every member the round needs.
-    bool allMembersBound() const;
+    /// Whether the round's layout and the stick's and the boy's gave every member.
+    bool membersReady() const;
     /// Runs a timeline of the stick's own layout.
     void runStickTimeline(const std::string& name);
     /// Runs a timeline of the boy's own layout.
