@@ -27,10 +27,6 @@ Round13::Round13() : Round({.number = 13, .musicGroup = &MusicManager::playround
     addTimelineCallback("callBack", [this] { callBack(); });
 }
 
-bool Round13::allMembersBound() const {
-    return m_spBody && m_spFlag && m_spBarrier && m_glasses && m_boyNode;
-}
-
 bool Round13::onTouchBegan(const engine::Touch& touch) {
     // A layout without its members has been logged already; the party then stays still.
     if (m_roundState != kRoundOpen || !allMembersBound())

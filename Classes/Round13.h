@@ -38,9 +38,6 @@ class Round13 : public Round<Round13> {
     Round13();
 
   private:
-    /// Whether the layout gave every member the round needs.
-    bool allMembersBound() const;
-
     engine::Ref<engine::Sprite> m_spBody;
     engine::Ref<engine::Sprite> m_spFlag;
     engine::Ref<engine::Sprite> m_spBarrier;
