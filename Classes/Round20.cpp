@@ -35,14 +35,14 @@ Round20::Round20() : Round({.number = 20, .musicGroup = &MusicManager::playround
     m_members.add("m_fan", m_fan);
 }
 
-bool Round20::allMembersBound() const {
-    return m_boy && m_boy->boySprite() && m_man && m_man->touchLeaf() && m_man->touchTooth() &&
-           m_man->toothSprite() && m_water && m_water->touchNode() && m_fan && m_fan->fanSprite();
+bool Round20::readyToPlay() const {
+    return allMembersBound() && m_boy->hasItsMembers() && m_man->hasItsMembers() &&
+           m_water->hasItsMembers() && m_fan->hasItsMembers();
 }
 
 bool Round20::onTouchBegan(const engine::Touch& touch) {
     // A layout without its members has been logged already; the round then stays still.
-    if (m_roundState != kRoundOpen || !allMembersBound())
+    if (m_roundState != kRoundOpen || !readyToPlay())
         return false;
     if (TouchSprite::IsTouchSprite(m_fan->fanSprite(), touch)) {
         playSound("wav/round20/fengshan.mp3");

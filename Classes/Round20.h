@@ -27,8 +27,8 @@ class Round20 : public Round<Round20> {
     Round20();
 
   private:
-    /// Whether the layout gave every member the round needs.
-    bool allMembersBound() const;
+    /// Whether the layout gave every member, and each object its own members.
+    bool readyToPlay() const;
 
     engine::Ref<Round20Boy> m_boy;
     engine::Ref<Round20Man> m_man;

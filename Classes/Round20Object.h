@@ -15,6 +15,8 @@ class Round20Object : public LayoutLayer, public SceneFactory<T> {
   public:
     /// A new object (the sub-layout's loader makes it).
     static engine::Ref<T> create() { return engine::make<T>(); }
+    /// True when the sub-layout gave this object every member (a missing one was logged).
+    bool hasItsMembers() const { return allMembersBound(); }
 
   protected:
     explicit Round20Object(std::string source) : LayoutLayer(std::move(source)) {
