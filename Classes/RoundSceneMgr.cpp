@@ -6,6 +6,7 @@
 #include "Round10.h"
 #include "Round11.h"
 #include "Round14.h"
+#include "Round17.h"
 #include "Round2.h"
 #include "Round3.h"
 #include "Round4.h"
@@ -36,7 +37,7 @@ const SceneCreate sceneCreate[20] = {
     Round5::scene,        Round6::scene,        Round7::scene,        Round8::scene,
     Round9::scene,        Round10::scene,       Round11::scene,       roundNotBuiltYet<12>,
     roundNotBuiltYet<13>, Round14::scene,       roundNotBuiltYet<15>, roundNotBuiltYet<16>,
-    roundNotBuiltYet<17>, roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,
+    Round17::scene, roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,
 };
 }  // namespace
 
