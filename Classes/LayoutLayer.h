@@ -43,6 +43,9 @@ class LayoutLayer : public engine::Layer,
     /// that to its round).
     void setPurgesTexturesWhenDestroyed(bool purge) { purgeTextures_ = purge; }
 
+    /// True when the layout gave every member (a missing one was logged when it was read).
+    bool allMembersBound() const { return m_members.allBound(); }
+
     MemberTable m_members;
 
   private:

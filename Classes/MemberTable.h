@@ -29,7 +29,8 @@ class MemberTable {
                                     slot = engine::Ref<K>(typed);
                                 return typed != nullptr;
                             },
-                            [&slot] { slot = nullptr; }});
+                            [&slot] { slot = nullptr; },
+                            [&slot] { return static_cast<bool>(slot); }});
     }
 
     /// Offers a node under `name`: true when the name is a member (even if the node was of the
@@ -53,12 +54,23 @@ class MemberTable {
             entry.release();
     }
 
+    /// True when every member holds a node of its kind. A layout that lacks one was reported
+    /// while it was read; the scene then leaves alone what would need it.
+    bool allBound() const {
+        for (const Entry& entry : entries_) {
+            if (!entry.isBound())
+                return false;
+        }
+        return true;
+    }
+
   private:
     struct Entry {
         std::string name;
         int line;
         std::function<bool(engine::Node*)> assign;
         std::function<void()> release;
+        std::function<bool()> isBound;
     };
     std::string source_;
     std::vector<Entry> entries_;

@@ -20,10 +20,6 @@ Round10::Round10() : Round({.number = 10, .musicGroup = &MusicManager::playround
     m_members.add("m_tool", m_tool);
 }
 
-bool Round10::allMembersBound() const {
-    return m_spHead && m_spBody && m_spRail && m_spBack3 && m_tool;
-}
-
 bool Round10::hitsBoy(const engine::Touch& touch) const {
     return TouchSprite::IsTouchSprite(m_spBody.get(), touch) ||
            TouchSprite::IsTouchSprite(m_spHead.get(), touch) ||

@@ -35,8 +35,6 @@ class Round10 : public Round<Round10> {
     Round10();
 
   private:
-    /// Whether the layout gave every member the round needs.
-    bool allMembersBound() const;
     /// Whether the touch lands on the boy: his body, his head or the rail he stands on.
     bool hitsBoy(const engine::Touch& touch) const;
 

@@ -44,14 +44,6 @@ void Round2::onRoundLoaded() {
     limit_ = 0.4f * VisibleRect::rect().size.width;
 }
 
-bool Round2::allMembersBound() const {
-    for (const auto& hole : m_spDanKong) {
-        if (!hole)
-            return false;
-    }
-    return m_spTarget && m_spPeople;
-}
-
 bool Round2::onTouchBegan(const engine::Touch& touch) {
     // A layout without its members has been logged already; the range then stays still.
     if (m_roundState != kRoundOpen || !allMembersBound())

@@ -36,8 +36,6 @@ class Round2 : public Round<Round2> {
     void onRoundLoaded() override;
 
   private:
-    /// Whether the layout gave every member the round needs.
-    bool allMembersBound() const;
     /// Whether all three holes of the group starting at `first` are shown.
     bool groupShown(int first) const;
 

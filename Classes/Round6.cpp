@@ -31,10 +31,6 @@ Round6::Round6()
     addTimelineCallback("callBack", [this] { callBack(); });
 }
 
-bool Round6::allMembersBound() const {
-    return m_rootNode && m_spBody && m_spLeg && m_spKill && m_control1 && m_control2;
-}
-
 void Round6::onRoundLoaded() {
     if (m_spKill)
         m_spKill->setVisible(false);

@@ -31,8 +31,6 @@ class Round6 : public Round<Round6> {
     void onRoundLoaded() override;
 
   private:
-    /// Whether the layout gave every member the round needs.
-    bool allMembersBound() const;
     /// The tumble along the curve of the two control points into the drift.
     void throwIntoDrift();
 

@@ -40,11 +40,6 @@ void Round7::onRoundLoaded() {
     m_rootNode->addChild(m_holdBox);
 }
 
-bool Round7::allMembersBound() const {
-    return m_rootNode && m_spBody && m_spHead && m_spArrow && m_spHand1 && m_spHand2 && m_spWin &&
-           m_winpt;
-}
-
 bool Round7::onTouchBegan(const engine::Touch& touch) {
     // A layout without its members has been logged already; the scene then stays still.
     if (!allMembersBound())

@@ -56,8 +56,6 @@ class Round7 : public Round<Round7> {
     void onRoundLoaded() override;
 
   private:
-    /// Whether the layout gave every member the round needs.
-    bool allMembersBound() const;
     /// Whether `point` (world space) lies on the boy or close enough to hold him.
     bool holdsBoy(engine::Vec2 point) const;
 

@@ -49,13 +49,8 @@ void Round9::onRoundLoaded() {
         m_poisonSprite = engine::Ref<engine::Sprite>(m_poisonLayer->poisonSprite());
 }
 
-bool Round9::allMembersBound() const {
-    for (int i = 0; i < kDrugCount; ++i) {
-        if (!m_drug[i] || !m_cosplay[i])
-            return false;
-    }
-    return m_spDead && m_spMouth && m_spBody && m_poisonLayer && m_poisonSprite &&
-           m_poisonLayer->poisonPill();
+bool Round9::readyToPlay() const {
+    return allMembersBound() && m_poisonSprite && m_poisonLayer->poisonPill();
 }
 
 engine::Sprite* Round9::drugUnder(const engine::Touch& touch) {
@@ -81,7 +76,7 @@ engine::Sprite* Round9::drugUnder(const engine::Touch& touch) {
 
 bool Round9::onTouchBegan(const engine::Touch& touch) {
     // A layout without its members has been logged already; the round then stays still.
-    if (m_roundState != kRoundOpen || m_busy || !allMembersBound())
+    if (m_roundState != kRoundOpen || m_busy || !readyToPlay())
         return false;
     if (engine::Sprite* drug = drugUnder(touch)) {
         m_busy = true;

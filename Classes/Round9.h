@@ -38,8 +38,8 @@ class Round9 : public Round<Round9> {
     void onRoundLoaded() override;
 
   private:
-    /// Whether the layout gave every member the round needs.
-    bool allMembersBound() const;
+    /// Whether the layout gave every member and the poison layer its pill.
+    bool readyToPlay() const;
     /// The pill whose box (its size plus 20 each way, centred on its position) the touch hits.
     engine::Sprite* drugUnder(const engine::Touch& touch);
 

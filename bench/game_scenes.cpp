@@ -58,14 +58,40 @@ void BM_BuildScene(benchmark::State& state) {
     engine::setLogToStderr(true);
 }
 
-engine::Ref<engine::Scene> round1() { return RoundSceneMgr::GetRoundScene(0); }
-
 BENCHMARK(BM_BuildScene<MainScene::scene>)->Name("build/MainScene")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildScene<Welcom::scene>)->Name("build/Welcom")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildScene<Welcom2::scene>)->Name("build/Welcom2")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildScene<SelectScene::scene>)->Name("build/SelectScene")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildScene<Finish::scene>)->Name("build/Finish")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildScene<round1>)->Name("build/Round1")->Unit(benchmark::kMillisecond);
+
+// Every round whose layout ships, built through the level registry.
+void BM_BuildRound(benchmark::State& state, int index) {
+    engine::setLogToStderr(false);
+    const fs::path save = fs::temp_directory_path() / "twenty-bench-rounds";
+    {
+        engine::Engine engine;
+        prepare(engine, save);
+        engine.spriteFrames().addSpriteFramesWithFile("tps/transition.plist");
+        engine::Ref<engine::Scene> warm = RoundSceneMgr::GetRoundScene(index);
+        for (auto _ : state) {
+            engine::Ref<engine::Scene> scene = RoundSceneMgr::GetRoundScene(index);
+            benchmark::DoNotOptimize(scene.get());
+            if (!scene) state.SkipWithError("the round could not be built");
+        }
+    }
+    fs::remove_all(save);
+    engine::setLogToStderr(true);
+}
+
+[[maybe_unused]] const bool roundsRegistered = [] {
+    for (int index = 0; index < RoundSceneMgr::GetRoundNum(); ++index) {
+        const std::string name = "Round" + std::to_string(index + 1);
+        if (!fs::exists(TT_SOURCE_DIR "/Resources/ccb/" + name + "_960x640.ccbi")) continue;
+        benchmark::RegisterBenchmark(("build/" + name).c_str(), BM_BuildRound, index)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 // From nothing to the first title frame drawn offscreen: engine, GL context, launch, first
 // frame. Each iteration starts cold (a fresh engine and texture cache).

@@ -1,0 +1,179 @@
+// Round 12 on the fixed clock, where play scripts cannot look: the sounds that are not played
+// (a second tap on the shaking tooth, a second tap on the board, taps after the shot) and where
+// the tooth ends up after its shake.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "Round12.h"
+#include "engine/Engine.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/FileUtils.h"
+#include "engine/director/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+using engine::Vec2;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// The first node under `root` bound under the member name `name`.
+engine::Node* findMember(engine::Node* root, const std::string& name) {
+    if (root->getMemberName() == name)
+        return root;
+    for (const auto& child : root->getChildren()) {
+        if (engine::Node* found = findMember(child.get(), name))
+            return found;
+    }
+    return nullptr;
+}
+
+class Round12Test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saveDir_ = std::filesystem::path(TT_BINARY_DIR) / "round12-test-save";
+        std::filesystem::remove_all(saveDir_);
+        std::filesystem::create_directories(saveDir_);
+        runtime_.files().setSearchPaths({std::string(TT_SOURCE_DIR) + "/Resources/"});
+        runtime_.files().setWritablePath(saveDir_.string());
+        runtime_.audio().setOutput(engine::AudioOutput::Silent);
+        ASSERT_TRUE(app_.applicationDidFinishLaunching());
+        ASSERT_TRUE(AppDelegate::startAt("Round12"));
+        wait(0.5f);
+        engine::Scene* scene = runtime_.director().getRunningScene();
+        ASSERT_NE(scene, nullptr);
+        ASSERT_FALSE(scene->getChildren().empty());
+        round_ = dynamic_cast<Round12*>(scene->getChildren().front().get());
+        ASSERT_NE(round_, nullptr);
+        for (const char* name : {"m_spTooth", "m_board", "m_target", "m_spBoyHand"}) {
+            engine::Node* node = findMember(round_, name);
+            ASSERT_NE(node, nullptr) << name;
+            places_[name] = node->convertToWorldSpaceAR({0, 0});
+        }
+        tooth_ = findMember(round_, "m_spTooth");
+        runtime_.audio().setObserver(&recorder_);
+    }
+    void TearDown() override { runtime_.audio().setObserver(nullptr); }
+
+    void wait(float seconds) {
+        for (int frame = static_cast<int>(seconds * 60 + 0.5f); frame > 0; --frame)
+            runtime_.director().drawFrame(kFrame, nullptr);
+    }
+    void tap(const std::string& member) {
+        engine::Touch finger(0, places_.at(member));
+        runtime_.touches().dispatch(engine::TouchPhase::Began, finger);
+        runtime_.touches().dispatch(engine::TouchPhase::Ended, finger);
+        wait(kFrame);
+    }
+    /// The effects played since the last call, in order.
+    std::vector<std::string> effectsPlayed() {
+        std::vector<std::string> paths;
+        for (const auto& call : recorder_.calls()) {
+            if (call.op == engine::AudioOp::PlayEffect)
+                paths.push_back(call.path);
+        }
+        recorder_.clear();
+        return paths;
+    }
+    std::string runningTimeline() const {
+        return round_->animationManager()->runningTimelineName();
+    }
+
+    engine::Engine runtime_;
+    AppDelegate app_;
+    std::filesystem::path saveDir_;
+    engine::AudioRecorder recorder_;
+    std::map<std::string, Vec2> places_;
+    Round12* round_ = nullptr;
+    engine::Node* tooth_ = nullptr;
+};
+
+using Effects = std::vector<std::string>;
+
+TEST_F(Round12Test, ToothShakesOnceAtATimeAndComesBackToItsPlace) {
+    const Vec2 home = tooth_->getPosition();
+    tap("m_spTooth");
+    EXPECT_EQ(effectsPlayed(), Effects{"wav/round8/laugh.mp3"});
+    wait(0.2f);
+    tap("m_spTooth");
+    EXPECT_TRUE(effectsPlayed().empty()) << "the shake still runs: no second laugh";
+    wait(0.4f);
+    EXPECT_EQ(tooth_->numberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(tooth_->getPosition().x, home.x);
+    EXPECT_FLOAT_EQ(tooth_->getPosition().y, home.y);
+    tap("m_spTooth");
+    EXPECT_EQ(effectsPlayed(), Effects{"wav/round8/laugh.mp3"}) << "laughs again once still";
+    EXPECT_EQ(round_->roundState(), kRoundOpen);
+    EXPECT_EQ(runningTimeline(), "");
+}
+
+TEST_F(Round12Test, BoardStartsTheCountOnceAndItEndsWithOneShot) {
+    tap("m_board");
+    EXPECT_EQ(effectsPlayed(), Effects{"wav/round12/count.mp3"});
+    EXPECT_EQ(runningTimeline(), "counter");
+    wait(1.0f);
+    tap("m_board");
+    EXPECT_TRUE(effectsPlayed().empty()) << "the count is not started again";
+    wait(2.3f);
+    EXPECT_EQ(effectsPlayed(), Effects{"wav/round12/shot1.mp3"});
+    EXPECT_EQ(runningTimeline(), "");
+    tap("m_board");
+    EXPECT_TRUE(effectsPlayed().empty()) << "nor after it has ended";
+    EXPECT_EQ(round_->roundState(), kRoundOpen);
+}
+
+TEST_F(Round12Test, ShakeCutShortByTheCountLeavesTheToothInPlace) {
+    const Vec2 home = tooth_->getPosition();
+    tap("m_spTooth");
+    wait(0.12f);
+    tap("m_board");
+    wait(0.6f);
+    EXPECT_FLOAT_EQ(tooth_->getPosition().x, home.x);
+    EXPECT_FLOAT_EQ(tooth_->getPosition().y, home.y);
+}
+
+TEST_F(Round12Test, AfterTheShotNoTouchPlaysAnything) {
+    struct Case {
+        const char* first;
+        bool counted;
+        const char* result;
+        Effects shot;
+    };
+    const Case cases[] = {
+        {"m_target", false, "shotfail", {"wav/round12/shot1.mp3"}},
+        {"m_spBoyHand", true, "shotfail", {"wav/round12/shot1.mp3"}},
+        {"m_spTooth", true, "shotwin", {"wav/round12/kiss.mp3", "wav/round12/shot2.mp3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        ASSERT_TRUE(AppDelegate::startAt("Round12"));
+        wait(0.5f);
+        round_ = dynamic_cast<Round12*>(
+            runtime_.director().getRunningScene()->getChildren().front().get());
+        ASSERT_NE(round_, nullptr);
+        if (c.counted) {
+            tap("m_board");
+            wait(0.5f);
+        }
+        effectsPlayed();
+        tap(c.first);
+        EXPECT_EQ(runningTimeline(), c.result);
+        EXPECT_EQ(effectsPlayed(), c.shot);
+        for (const char* member : {"m_target", "m_spBoyHand", "m_spTooth", "m_board"})
+            tap(member);
+        EXPECT_TRUE(effectsPlayed().empty());
+        EXPECT_EQ(runningTimeline(), c.result) << "the shot plays on";
+        wait(3.1f);
+        EXPECT_EQ(runtime_.store().getBool("roundpass12", false),
+                  std::string(c.result) == "shotwin");
+        runtime_.director().popScene();
+        wait(kFrame);
+    }
+}
+}  // namespace

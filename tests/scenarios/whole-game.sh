@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Plays the whole game on a fresh save, solving each round with its demo script:
+#   whole-game.sh GAME WORKDIR next     title, intro, all twenty rounds by the next button, finale
+#   whole-game.sh GAME WORKDIR select   every round chosen in turn from the level select
+# and checks at the end that every round is opened and passed.
+set -euo pipefail
+game=$1 work=$2 mode=$3
+demo=$(cd "$(dirname "$0")/../../Resources/demo" && pwd)
+rm -rf "$work"
+mkdir -p "$work/save"
+script="$work/whole-game.play"
+checks() {
+  for round in $(seq 1 20); do
+    echo "expect store round$round true"
+    echo "expect store roundpass$round true"
+  done
+}
+if [[ $mode == next ]]; then
+  cat "$demo"/*.play > "$script"
+  {
+    echo "# The finale: its menu shows at the end of its timeline; exit goes back to the title."
+    echo "expect scene Finish"
+    echo "expect sound wav/enemyko.mp3"
+    echo "wait 3.5"
+    checks
+    echo "tap @menuExit"
+    echo "wait 0.3"
+    echo "expect scene MainScene"
+  } >> "$script"
+else
+  # Every round opened before (a saved game), none passed yet.
+  for round in $(seq 1 20); do echo "round$round=bool:true"; done > "$work/save/store.txt"
+  echo "bonce=bool:true" >> "$work/save/store.txt"
+  {
+    echo "tap @menuSelect"
+    echo "wait 0.7"
+    for round in $(seq 1 20); do
+      file=$(ls "$demo"/$(printf '%02d' "$round")-round"$round".play)
+      echo "# Round $round from the level select"
+      echo "expect scene SelectScene"
+      echo "tap @m_menu/#$round"
+      echo "wait 0.5"
+      echo "expect scene Round$round"
+      # The demo's solution without its last two lines (the next button and a wait).
+      head -n -2 "$file"
+      echo "back"
+      echo "wait 0.3"
+    done
+    echo "expect scene SelectScene"
+    checks
+    echo "tap @menuReturn"
+    echo "wait 0.7"
+    echo "expect scene MainScene"
+  } > "$script"
+fi
+cd "$work"
+"$game" --headless --seed 1 --save-dir "$work/save" --events "$work/events.jsonl" --script "$script"
+echo "the whole game was played ($mode)"
