@@ -35,11 +35,11 @@ engine::Ref<engine::Scene> roundNotBuiltYet() {
 }
 
 const SceneCreate sceneCreate[20] = {
-    Round1::scene,        Round2::scene,        Round3::scene,        Round4::scene,
-    Round5::scene,        Round6::scene,        Round7::scene,        Round8::scene,
-    Round9::scene,        Round10::scene,       Round11::scene,       Round12::scene,
-    Round13::scene,       Round14::scene,       roundNotBuiltYet<15>, roundNotBuiltYet<16>,
-    Round17::scene,       roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,
+    Round1::scene,  Round2::scene,        Round3::scene,        Round4::scene,
+    Round5::scene,  Round6::scene,        Round7::scene,        Round8::scene,
+    Round9::scene,  Round10::scene,       Round11::scene,       Round12::scene,
+    Round13::scene, Round14::scene,       roundNotBuiltYet<15>, roundNotBuiltYet<16>,
+    Round17::scene, roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,
 };
 }  // namespace
 
