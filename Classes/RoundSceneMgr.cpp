@@ -8,6 +8,7 @@
 #include "Round12.h"
 #include "Round13.h"
 #include "Round14.h"
+#include "Round16.h"
 #include "Round2.h"
 #include "Round3.h"
 #include "Round4.h"
@@ -37,7 +38,7 @@ const SceneCreate sceneCreate[20] = {
     Round1::scene,        Round2::scene,        Round3::scene,        Round4::scene,
     Round5::scene,        Round6::scene,        Round7::scene,        Round8::scene,
     Round9::scene,        Round10::scene,       Round11::scene,       Round12::scene,
-    Round13::scene,       Round14::scene,       roundNotBuiltYet<15>, roundNotBuiltYet<16>,
+    Round13::scene,       Round14::scene,       roundNotBuiltYet<15>, Round16::scene,
     roundNotBuiltYet<17>, roundNotBuiltYet<18>, roundNotBuiltYet<19>, roundNotBuiltYet<20>,
 };
 }  // namespace
