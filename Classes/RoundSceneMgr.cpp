@@ -8,8 +8,10 @@
 #include "Round12.h"
 #include "Round13.h"
 #include "Round14.h"
+#include "Round15.h"
 #include "Round16.h"
 #include "Round17.h"
+#include "Round19.h"
 #include "Round2.h"
 #include "Round20.h"
 #include "Round3.h"
@@ -37,11 +39,10 @@ engine::Ref<engine::Scene> roundNotBuiltYet() {
 }
 
 const SceneCreate sceneCreate[20] = {
-    Round1::scene,  Round2::scene,        Round3::scene,        Round4::scene,
-    Round5::scene,  Round6::scene,        Round7::scene,        Round8::scene,
-    Round9::scene,  Round10::scene,       Round11::scene,       Round12::scene,
-    Round13::scene, Round14::scene,       roundNotBuiltYet<15>, Round16::scene,
-    Round17::scene, roundNotBuiltYet<18>, roundNotBuiltYet<19>, Round20::scene,
+    Round1::scene,  Round2::scene,  Round3::scene,        Round4::scene,  Round5::scene,
+    Round6::scene,  Round7::scene,  Round8::scene,        Round9::scene,  Round10::scene,
+    Round11::scene, Round12::scene, Round13::scene,       Round14::scene, Round15::scene,
+    Round16::scene, Round17::scene, roundNotBuiltYet<18>, Round19::scene, Round20::scene,
 };
 }  // namespace
 
