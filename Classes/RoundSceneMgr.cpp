@@ -9,6 +9,7 @@
 #include "Round13.h"
 #include "Round14.h"
 #include "Round15.h"
+#include "Round16.h"
 #include "Round17.h"
 #include "Round18.h"
 #include "Round19.h"
@@ -39,10 +40,10 @@ engine::Ref<engine::Scene> roundNotBuiltYet() {
 }
 
 const SceneCreate sceneCreate[20] = {
-    Round1::scene,        Round2::scene,  Round3::scene,        Round4::scene,  Round5::scene,
-    Round6::scene,        Round7::scene,  Round8::scene,        Round9::scene,  Round10::scene,
-    Round11::scene,       Round12::scene, Round13::scene,       Round14::scene, Round15::scene,
-    roundNotBuiltYet<16>, Round17::scene, Round18::scene, Round19::scene, Round20::scene,
+    Round1::scene,  Round2::scene,  Round3::scene,  Round4::scene,  Round5::scene,
+    Round6::scene,  Round7::scene,  Round8::scene,  Round9::scene,  Round10::scene,
+    Round11::scene, Round12::scene, Round13::scene, Round14::scene, Round15::scene,
+    Round16::scene, Round17::scene, Round18::scene, Round19::scene, Round20::scene,
 };
 }  // namespace
 
