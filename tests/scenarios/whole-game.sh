@@ -8,6 +8,8 @@ game=$1 work=$2 mode=$3
 demo=$(cd "$(dirname "$0")/../../Resources/demo" && pwd)
 rm -rf "$work"
 mkdir -p "$work/save"
+# The demos' stroke files are read from beside the joined script.
+cp "$demo"/*.json "$work"/
 script="$work/whole-game.play"
 checks() {
   for round in $(seq 1 20); do
