@@ -1,7 +1,5 @@
 #include "RoundSceneMgr.h"
 
-#include <cstdio>
-
 #include "Round1.h"
 #include "Round10.h"
 #include "Round11.h"
@@ -22,22 +20,9 @@
 #include "Round7.h"
 #include "Round8.h"
 #include "Round9.h"
-#include "SceneFactory.h"
-#include "engine/core/Log.h"
 
 namespace {
 using SceneCreate = engine::Ref<engine::Scene> (*)();
-
-// A round whose class is not in the game yet: no scene, and one error line that names the
-// layout it would read, so that the running scene simply stays.
-template <int N>
-engine::Ref<engine::Scene> roundNotBuiltYet() {
-    char name[16];
-    std::snprintf(name, sizeof name, "Round%d", N);
-    engine::logError("layout \"%s\" cannot be read: round %d is not part of this build",
-                     layoutPathFor(name).c_str(), N);
-    return nullptr;
-}
 
 const SceneCreate sceneCreate[20] = {
     Round1::scene,  Round2::scene,  Round3::scene,  Round4::scene,  Round5::scene,

@@ -398,14 +398,13 @@ int GameHost::runScript(const std::string& path, const std::string& screenshotFo
 }
 
 int GameHost::runMonkey() {
-    // Error lines are what the storm looks for; a round not in this build is the one expected.
+    // Error lines are what the storm looks for: a whole install writes none.
     int unexpected = 0;
     engine::setLogSink([this, &unexpected](engine::LogPriority priority, std::string_view line) {
-        events_.record("log", {{"priority", engine::logTag(priority)}, {"line", std::string(line)}});
-        if (priority == engine::LogPriority::Error &&
-            line.find("is not part of this build") == std::string_view::npos) {
+        events_.record("log",
+                       {{"priority", engine::logTag(priority)}, {"line", std::string(line)}});
+        if (priority == engine::LogPriority::Error)
             ++unexpected;
-        }
     });
     int scenes = 0;
     engine_->director().setSceneObserver([this, &scenes](engine::Scene& scene) {
@@ -427,19 +426,22 @@ int GameHost::runMonkey() {
     for (const script::Command& command : storm.commands) {
         if (command.op == script::Op::Back && onTheTitle()) {
             // The back key would quit here; the player comes back to the scene instead.
-            if (!onTitle) AppDelegate::startAt(options_.start);
+            if (!onTitle)
+                AppDelegate::startAt(options_.start);
             headlessFrame();
             continue;
         }
         status = runner.run(script::Script{{command}});
-        if (status != script::ScriptStatus::Passed || director.isEnded()) break;
+        if (status != script::ScriptStatus::Passed || director.isEnded())
+            break;
     }
     const bool stuck = !director.isEnded() && !director.getRunningScene();
-    std::printf("monkey: %d events (seed %u) from %s: %llu frames, %d scene changes, %d unexpected "
-                "error lines%s\n",
-                options_.monkey, seed, options_.start.empty() ? "MainScene" : options_.start.c_str(),
-                static_cast<unsigned long long>(frames_ - framesBefore), scenes, unexpected,
-                stuck ? ", no scene running" : "");
+    std::printf(
+        "monkey: %d events (seed %u) from %s: %llu frames, %d scene changes, %d unexpected "
+        "error lines%s\n",
+        options_.monkey, seed, options_.start.empty() ? "MainScene" : options_.start.c_str(),
+        static_cast<unsigned long long>(frames_ - framesBefore), scenes, unexpected,
+        stuck ? ", no scene running" : "");
     if (status == script::ScriptStatus::Malformed) {
         std::fprintf(stderr, "twenty-tricks: monkey: %s\n", runner.message().c_str());
     }

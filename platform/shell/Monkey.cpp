@@ -7,7 +7,7 @@ namespace shell {
 namespace {
 
 class Storm {
-public:
+  public:
     Storm(std::uint32_t seed, bool allowBack) : random_(seed), allowBack_(allowBack) {}
 
     void add(script::Script& out) {
@@ -36,15 +36,18 @@ public:
         }
     }
 
-private:
-    int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  private:
+    int uniform(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random_);
+    }
     double seconds(double low, double high) {
         return std::uniform_real_distribution<double>(low, high)(random_);
     }
     script::Target point() {
         script::Target target;
         // A little beyond the screen now and then: fingers stop at its edge.
-        target.point = {static_cast<float>(uniform(-20, 980)), static_cast<float>(uniform(-20, 660))};
+        target.point = {static_cast<float>(uniform(-20, 980)),
+                        static_cast<float>(uniform(-20, 660))};
         target.text = std::to_string(static_cast<int>(target.point.x)) + "," +
                       std::to_string(static_cast<int>(target.point.y));
         return target;
@@ -64,7 +67,8 @@ private:
         return made;
     }
     void push(script::Script& out, script::Command made) {
-        if (made.source.empty()) made.source = "storm event " + std::to_string(made.line);
+        if (made.source.empty())
+            made.source = "storm event " + std::to_string(made.line);
         out.commands.push_back(std::move(made));
     }
     void stroke(script::Script& out) {
@@ -116,7 +120,8 @@ private:
 script::Script makeMonkeyScript(std::uint32_t seed, int events, bool allowBack) {
     script::Script storm;
     Storm generator(seed, allowBack);
-    for (int i = 0; i < events; ++i) generator.add(storm);
+    for (int i = 0; i < events; ++i)
+        generator.add(storm);
     return storm;
 }
 

@@ -93,7 +93,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (arg == "--monkey") {
             std::string text;
-            if (!value(&text)) return std::nullopt;
+            if (!value(&text))
+                return std::nullopt;
             char* end = nullptr;
             const long events = std::strtol(text.c_str(), &end, 10);
             if (end != text.c_str() + text.size() || events < 1 || events > 10000000) {

@@ -38,14 +38,15 @@ TEST_F(EffectsTest, TransitionPlaysItsFramesInOrderThenCallsBackOnce) {
         std::vector<std::string> shown;
         for (int frame = 0; frame < 30; ++frame) {
             const std::string name = sprite->pictureName();
-            if (shown.empty() || shown.back() != name) shown.push_back(name);
+            if (shown.empty() || shown.back() != name)
+                shown.push_back(name);
             clock.step();
         }
         const std::vector<std::string> closing = {
             "transition1.png", "transition2.png", "transition3.png", "transition4.png",
             "transition5.png", "transition6.png", "transition7.png", "transition8.png"};
-        EXPECT_EQ(shown, reverse ? std::vector<std::string>(closing.rbegin(), closing.rend())
-                                 : closing);
+        EXPECT_EQ(shown,
+                  reverse ? std::vector<std::string>(closing.rbegin(), closing.rend()) : closing);
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(calledAt, 24u) << "0.4 s: eight frames of 0.05 s";
         EXPECT_TRUE(layer->getChildByTag(kTransitionTag)) << "the last frame stays shown";
@@ -93,8 +94,11 @@ TEST_F(EffectsTest, HitTestIsTheContentBoxAroundTheAnchorInTheNodesOwnSpace) {
         engine::Vec2 point;
         bool hit;
     };
-    const Case upright[] = {{{300, 300}, true}, {{350, 320}, true}, {{250, 280}, true},
-                            {{351, 300}, false}, {{300, 321}, false}};
+    const Case upright[] = {{{300, 300}, true},
+                            {{350, 320}, true},
+                            {{250, 280}, true},
+                            {{351, 300}, false},
+                            {{300, 321}, false}};
     for (const Case& c : upright) {
         EXPECT_EQ(TouchSprite::IsTouchSprite(node.get(), c.point), c.hit)
             << c.point.x << "," << c.point.y;

@@ -10,7 +10,8 @@ TEST_F(MusicManagerTest, GuardedTracksAreNotRestartedAndTheSecondTrackKeepsTheGr
     MusicManager* music = MusicManager::getInstance();
     auto plays = [&] {
         int count = 0;
-        for (const auto& call : recorder.calls()) count += call.op == engine::AudioOp::PlayMusic;
+        for (const auto& call : recorder.calls())
+            count += call.op == engine::AudioOp::PlayMusic;
         return count;
     };
     music->playround1_7_18_20();

@@ -17,14 +17,15 @@ engine::MenuItem* findButton(engine::Node* node, const std::string& selector) {
         return item;
     }
     for (const auto& child : node->getChildren()) {
-        if (auto* found = findButton(child.get(), selector)) return found;
+        if (auto* found = findButton(child.get(), selector))
+            return found;
     }
     return nullptr;
 }
 }  // namespace
 
 class OverlayTest : public GameTest {
-protected:
+  protected:
     /// A stand-in round layer with the overlay of round `level` on it.
     engine::Ref<OverMenu> showOverlay(int level, bool won) {
         GameEnviroment::getInstance()->setLv(level);
@@ -51,7 +52,8 @@ TEST_F(OverlayTest, ThePanelComesOneSecondLaterWithTheResult) {
     // The backdrop goes onto the round itself, stretched to the width on an 1136 basis.
     engine::Node* backdrop = nullptr;
     for (const auto& child : round->getChildren()) {
-        if (child->getZOrder() == 10) backdrop = child.get();
+        if (child->getZOrder() == 10)
+            backdrop = child.get();
     }
     ASSERT_TRUE(backdrop);
     EXPECT_FLOAT_EQ(backdrop->getScaleX(), 960.0f / 1136.0f);

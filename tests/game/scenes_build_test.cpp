@@ -1,6 +1,7 @@
 // Every screen of the game builds from its shipped layout with the game's own classes, and not a
 // single error line is written while it is built and while it runs for a moment.
 #include <filesystem>
+#include <fstream>
 
 #include "Finish.h"
 #include "GameFixture.h"
@@ -39,9 +40,10 @@ TEST_F(SceneBuildTest, MenuScreensBuildAndRunWithoutAnError) {
 TEST_F(SceneBuildTest, EveryShippedRoundBuildsAndRunsWithoutAnError) {
     int built = 0;
     for (int index = 0; index < RoundSceneMgr::GetRoundNum(); ++index) {
-        const std::string layout = TT_SOURCE_DIR "/Resources/ccb/Round" +
-                                   std::to_string(index + 1) + "_960x640.ccbi";
-        if (!std::filesystem::exists(layout)) continue;  // a round still to come
+        const std::string layout =
+            TT_SOURCE_DIR "/Resources/ccb/Round" + std::to_string(index + 1) + "_960x640.ccbi";
+        if (!std::filesystem::exists(layout))
+            continue;  // a round still to come
         SCOPED_TRACE(layout);
         auto scene = RoundSceneMgr::GetRoundScene(index);
         ASSERT_TRUE(scene);
@@ -55,25 +57,18 @@ TEST_F(SceneBuildTest, EveryShippedRoundBuildsAndRunsWithoutAnError) {
 }
 
 TEST_F(SceneBuildTest, ARoundThatCannotBeBuiltLeavesTheRunningSceneWithOneErrorLine) {
+    // A broken install: round 5's layout is not a layout. A folder searched before the game's
+    // own assets holds the broken copy.
+    const std::filesystem::path shadow = save.path / "shadow";
+    std::filesystem::create_directories(shadow / "ccb");
+    std::ofstream(shadow / "ccb" / "Round5_960x640.ccbi") << "{ this is not a layout";
+    engine.files().setSearchPaths({shadow.string(), TT_SOURCE_DIR "/Resources"});
     engine.director().runWithScene(MainScene::scene());
     clock.step();
     engine::Scene* title = engine.director().getRunningScene();
-    // A round whose layout is missing from the assets: no scene, one line naming the layout.
-    const int missing = [] {
-        for (int index = 0; index < RoundSceneMgr::GetRoundNum(); ++index) {
-            if (!std::filesystem::exists(TT_SOURCE_DIR "/Resources/ccb/Round" +
-                                         std::to_string(index + 1) + "_960x640.ccbi")) {
-                return index;
-            }
-        }
-        return -1;
-    }();
-    if (missing < 0) GTEST_SKIP() << "every round is in the game";
-    EXPECT_FALSE(RoundSceneMgr::GetRoundScene(missing));
+    EXPECT_FALSE(RoundSceneMgr::GetRoundScene(4));
     clock.step();
     EXPECT_EQ(engine.director().getRunningScene(), title);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Round" + std::to_string(missing + 1) + "_960x640.ccbi"),
-              std::string::npos)
-        << errors[0];
+    EXPECT_NE(errors[0].find("Round5_960x640.ccbi"), std::string::npos) << errors[0];
 }

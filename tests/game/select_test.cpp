@@ -8,9 +8,11 @@
 
 namespace {
 engine::Node* findMember(engine::Node* node, const std::string& member) {
-    if (node->getMemberName() == member) return node;
+    if (node->getMemberName() == member)
+        return node;
     for (const auto& child : node->getChildren()) {
-        if (auto* found = findMember(child.get(), member)) return found;
+        if (auto* found = findMember(child.get(), member))
+            return found;
     }
     return nullptr;
 }
@@ -28,7 +30,9 @@ TEST_F(SelectTest, CoversAndStarsFollowTheSavedProgressAtEveryEntry) {
     engine::Node* root = engine.director().getRunningScene()->getChildren().front().get();
     engine::Node* menu = findMember(root, "m_menu");
     ASSERT_TRUE(menu);
-    auto covered = [&](int round) { return menu->getChildByTag(round)->getChildByTag(999 + round); };
+    auto covered = [&](int round) {
+        return menu->getChildByTag(round)->getChildByTag(999 + round);
+    };
     EXPECT_FALSE(covered(1));
     EXPECT_FALSE(covered(2));
     ASSERT_TRUE(covered(3));

@@ -17,7 +17,8 @@ TEST_F(TexturesTest, EveryRoundLeavesTheCacheAsItFoundIt) {
     ASSERT_GT(titleTextures, 0u);
     for (int index = 0; index < RoundSceneMgr::GetRoundNum(); ++index) {
         auto round = RoundSceneMgr::GetRoundScene(index);
-        if (!round) continue;  // a round still to come
+        if (!round)
+            continue;  // a round still to come
         SCOPED_TRACE("round " + std::to_string(index + 1));
         engine.director().pushScene(round);
         round = nullptr;

@@ -11,16 +11,18 @@
 namespace {
 template <class T>
 T* findFirst(engine::Node* node, const std::function<bool(T&)>& match) {
-    if (auto* typed = dynamic_cast<T*>(node); typed && match(*typed)) return typed;
+    if (auto* typed = dynamic_cast<T*>(node); typed && match(*typed))
+        return typed;
     for (const auto& child : node->getChildren()) {
-        if (auto* found = findFirst<T>(child.get(), match)) return found;
+        if (auto* found = findFirst<T>(child.get(), match))
+            return found;
     }
     return nullptr;
 }
 }  // namespace
 
 class TipsTest : public GameTest {
-protected:
+  protected:
     void openRound1(int bulbs, engine::Language language) {
         engine.platform().setLanguage(language);
         engine.platform().setMessageBoxObserver(
