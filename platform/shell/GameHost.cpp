@@ -186,15 +186,17 @@ bool GameHost::setUpEngine() {
     srand48(options_.seed ? *options_.seed : static_cast<long>(std::time(nullptr)));
     if (options_.headless)
         engine_->audio().setOutput(engine::AudioOutput::Silent);
+    if (!options_.events.empty() && !events_.openFile(options_.events)) {
+        std::fprintf(stderr, "twenty-tricks: cannot write the event log \"%s\"\n",
+                     options_.events.c_str());
+        return false;
+    }
     connectEventLog();
     return true;
 }
 
 void GameHost::connectEventLog() {
     events_.setClock([this] { return static_cast<double>(frames_) / 60.0; });
-    if (!options_.events.empty() && !events_.openFile(options_.events)) {
-        engine::logError("cannot write the event log \"%s\"", options_.events.c_str());
-    }
     activeLog = &events_;
     engine::setLogSink([this](engine::LogPriority priority, std::string_view line) {
         events_.record("log",
