@@ -1,4 +1,5 @@
 // The level select's covers and stars, refreshed whenever it comes back on the stage.
+#include "../support/FindMember.h"
 #include "GameFixture.h"
 #include "SelectScene.h"
 #include "engine/director/Director.h"
@@ -6,17 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 
-namespace {
-engine::Node* findMember(engine::Node* node, const std::string& member) {
-    if (node->getMemberName() == member)
-        return node;
-    for (const auto& child : node->getChildren()) {
-        if (auto* found = findMember(child.get(), member))
-            return found;
-    }
-    return nullptr;
-}
-}  // namespace
+using testing_support::findMember;
 
 using SelectTest = GameTest;
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "../support/FindMember.h"
 #include "AppDelegate.h"
 #include "Round11.h"
 #include "engine/Engine.h"
@@ -13,6 +14,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 
+using testing_support::findMember;
+
 namespace {
 using engine::Vec2;
 
@@ -20,17 +23,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Where the layout puts things (design units).
 constexpr Vec2 kAudienceHome{480, 440};
 constexpr Vec2 kBoyHome{210, 193};
-
-/// The first node under `root` bound under the member name `name`.
-engine::Node* findMember(engine::Node* root, const std::string& name) {
-    if (root->getMemberName() == name)
-        return root;
-    for (const auto& child : root->getChildren()) {
-        if (engine::Node* found = findMember(child.get(), name))
-            return found;
-    }
-    return nullptr;
-}
 
 class Round11Test : public ::testing::Test {
   protected:

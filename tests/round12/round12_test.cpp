@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/FindMember.h"
 #include "AppDelegate.h"
 #include "Round12.h"
 #include "engine/Engine.h"
@@ -18,21 +19,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 
+using testing_support::findMember;
+
 namespace {
 using engine::Vec2;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-/// The first node under `root` bound under the member name `name`.
-engine::Node* findMember(engine::Node* root, const std::string& name) {
-    if (root->getMemberName() == name)
-        return root;
-    for (const auto& child : root->getChildren()) {
-        if (engine::Node* found = findMember(child.get(), name))
-            return found;
-    }
-    return nullptr;
-}
 
 class Round12Test : public ::testing::Test {
   protected:

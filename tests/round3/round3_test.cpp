@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "../support/FindMember.h"
 #include "AppDelegate.h"
 #include "Round3.h"
 #include "engine/Engine.h"
@@ -13,6 +14,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 
+using testing_support::findMember;
+
 namespace {
 using engine::Vec2;
 
@@ -21,17 +24,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr Vec2 kCloudStart{450, 530};
 constexpr Vec2 kSnowmanTorso{700, 360};
 constexpr Vec2 kFarLeft{60, 530};
-
-/// The first node under `root` bound under the member name `name`.
-engine::Node* findMember(engine::Node* root, const std::string& name) {
-    if (root->getMemberName() == name)
-        return root;
-    for (const auto& child : root->getChildren()) {
-        if (engine::Node* found = findMember(child.get(), name))
-            return found;
-    }
-    return nullptr;
-}
 
 class Round3Test : public ::testing::Test {
   protected:
