@@ -7,6 +7,7 @@
 #include "MusicManager.h"
 #include "RoundSceneMgr.h"
 #include "SelectScene.h"
+#include "Welcom.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -50,6 +51,10 @@ bool AppDelegate::startAt(const std::string& sceneName) {
         scene = SelectScene::scene();
         if (scene)
             director.replaceScene(scene);
+    } else if (sceneName == "Welcom" || sceneName == "Welcom2") {
+        scene = sceneName == "Welcom" ? Welcom::scene() : Welcom2::scene();
+        if (scene)
+            director.pushScene(scene);
     } else if (sceneName == "Finish") {
         MusicManager::getInstance()->preloadWav(21);
         scene = Finish::scene();

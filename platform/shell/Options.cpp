@@ -14,7 +14,7 @@ const char* usageText() {
            "  --save-dir DIR        where saved progress lives\n"
            "  --lang en|zh          the device language\n"
            "  --seed N              seed the game's random draws\n"
-           "  --start CLASS         MainScene, SelectScene, Finish or Round1..Round20\n"
+           "  --start CLASS         MainScene, Welcom, Welcom2, SelectScene, Finish or Round1..Round20\n"
            "  --resources DIR       the asset folder\n"
            "  --preview LAYOUT      draw a layout file to a PNG (with --output FILE)\n"
            "  --timeline NAME       (preview) run this timeline first\n"
@@ -26,7 +26,8 @@ const char* usageText() {
 
 namespace {
 bool isStartClass(const std::string& name) {
-    if (name == "MainScene" || name == "SelectScene" || name == "Finish")
+    if (name == "MainScene" || name == "Welcom" || name == "Welcom2" || name == "SelectScene" ||
+        name == "Finish")
         return true;
     if (name.rfind("Round", 0) != 0 || name.size() < 6 || name.size() > 7)
         return false;
@@ -125,7 +126,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(&options.start))
                 return std::nullopt;
             if (!isStartClass(options.start)) {
-                *error = "--start takes MainScene, SelectScene, Finish or Round1..Round20, not \"" +
+                *error = "--start takes MainScene, Welcom, Welcom2, SelectScene, Finish or Round1..Round20, not \"" +
                          options.start + "\"";
                 return std::nullopt;
             }

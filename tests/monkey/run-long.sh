@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 events=${1:-10000}
 scripts/install-deps.sh
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTT_SANITIZE=ON -DTT_MONKEY_EVENTS="$events" >/dev/null
-cmake --build build/sanitize -j"$(nproc)"
-ctest --test-dir build/sanitize -j"$(nproc)" -L monkey --output-on-failure
+cmake -S . -B build/monkey-long -DCMAKE_BUILD_TYPE=Debug -DTT_SANITIZE=ON -DTT_MONKEY_EVENTS="$events" >/dev/null
+cmake --build build/monkey-long -j"$(nproc)"
+ctest --test-dir build/monkey-long -j"$(nproc)" -L monkey --output-on-failure
