@@ -51,7 +51,9 @@ done > "$script"
 
 cd "$work"
 status=0
-"$game" --headless --render --seed 1 --resources "$work/res" --save-dir "$work/save" \
+# Not --render: the drawing of placeholders has tests of its own (tests/render), and the GL
+# driver's thread-local storage trips LeakSanitizer's own scan at exit in some memory layouts.
+"$game" --headless --seed 1 --resources "$work/res" --save-dir "$work/save" \
   --events "$work/events.jsonl" --script "$script" 2> "$work/stderr.txt" || status=$?
 cat "$work/stderr.txt" >&2
 [[ $status -eq 0 ]] || fail "the game ended with status $status"
