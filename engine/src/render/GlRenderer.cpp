@@ -291,6 +291,8 @@ void GlRenderer::drawQuad(const Texture2D& texture, const QuadVertex (&corners)[
     batchTexture_ = handle;
     batchBlend_ = blend;
     batch_.insert(batch_.end(), corners, corners + 4);
+    if (recorder_)
+        recorder_->push_back({handle, blend, {corners[0], corners[1], corners[2], corners[3]}});
 }
 
 void GlRenderer::flushQuads() {

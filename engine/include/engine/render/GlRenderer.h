@@ -6,6 +6,7 @@
 //   - polygons: convex fills with an optional border (colour layers, draw nodes)
 //   - clipping: nested stencil masks, inverted masks and an alpha threshold
 //   - textures: uploaded on first draw, freed when their Texture2D dies
+//   - recording: an optional list that receives every quad as it was drawn (benchmarks replay it)
 //
 // The renderer works in the GL context that is current when it is made (a RenderTarget's) and
 // must be destroyed while that context is still current. Only one exists at a time. A frame:
@@ -27,6 +28,13 @@
 namespace engine {
 
 class Director;
+
+/// One quad as the renderer was given it: its GL texture, blend mode and corners.
+struct RecordedQuad {
+    std::uint32_t texture = 0;
+    BlendMode blend = BlendMode::Normal;
+    QuadVertex corners[4];
+};
 
 class GlRenderer final : public Renderer {
   public:
@@ -51,6 +59,9 @@ class GlRenderer final : public Renderer {
     int drawCallsLastFrame() const { return lastFrameDrawCalls_; }
     /// Draw calls issued so far in the frame being drawn.
     int drawCallsThisFrame() const { return drawCalls_; }
+
+    /// Appends every quad drawn from now on to `quads`; null stops the recording.
+    void setQuadRecorder(std::vector<RecordedQuad>* quads) { recorder_ = quads; }
 
     void drawQuad(const Texture2D& texture, const QuadVertex (&corners)[4],
                   BlendMode blend) override;
@@ -114,6 +125,7 @@ class GlRenderer final : public Renderer {
 
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
+    std::vector<RecordedQuad>* recorder_ = nullptr;
 
     // Textures uploaded by this renderer, so that their handles can be cleared when it dies.
     std::unordered_map<std::uint32_t, WeakRef<Texture2D>> uploaded_;
