@@ -351,6 +351,7 @@ TimelineChoice timeTimeline(Stage& stage, const SceneEntry& entry, size_t manage
 
 /// The timeline of the scene whose frames cost most (each timed twice, the faster run kept).
 TimelineChoice busiestTimeline(Stage& stage, const SceneEntry& entry) {
+    const engine::Ref<engine::Scene> spare = entry.build();  // keeps the pictures cached
     engine::Ref<engine::Scene> probe = stage.enter(entry);
     std::vector<std::pair<size_t, std::string>> candidates;
     if (probe) {
@@ -392,27 +393,27 @@ void BM_Update(benchmark::State& state, const SceneEntry* entry) {
     engine::Director& director = stage.engine.director();
     engine::TouchDispatcher& touches = stage.engine.touches();
 
-    // Each pass: a fresh scene, the timeline started and a finger put down at the left edge;
-    // the finger crosses the screen while the timeline runs and lifts when it ends.
+    // Each pass: the timeline started and a finger put down at the left edge; the finger
+    // crosses the screen while the timeline runs and lifts when it ends. The scene is built
+    // afresh only when it left the stage; a spare build keeps its pictures in the cache.
+    const engine::Ref<engine::Scene> spare = entry->build();
     engine::Ref<engine::Scene> scene;
     engine::Ref<engine::AnimationManager> manager;
     engine::Touch finger;
     int frame = 0;
-    auto endPass = [&] {
-        if (scene)
-            touches.dispatch(engine::TouchPhase::Ended, finger);
-        manager = nullptr;
-        scene = nullptr;
-        stage.backToTitle();
-    };
     auto startPass = [&] {
-        scene = stage.enter(*entry);
-        if (!scene)
-            return false;
-        auto managers = timelineManagers(*entry, *scene);
-        if (busiest.manager >= managers.size())
-            return false;
-        manager = managers[busiest.manager];
+        if (!scene || director.getRunningScene() != scene.get()) {
+            manager = nullptr;
+            scene = nullptr;
+            stage.backToTitle();
+            scene = stage.enter(*entry);
+            if (!scene)
+                return false;
+            auto managers = timelineManagers(*entry, *scene);
+            if (busiest.manager >= managers.size())
+                return false;
+            manager = managers[busiest.manager];
+        }
         manager->runTimeline(busiest.name);
         finger = engine::Touch(1, {0, kFingerY});
         touches.dispatch(engine::TouchPhase::Began, finger);
@@ -428,7 +429,7 @@ void BM_Update(benchmark::State& state, const SceneEntry* entry) {
         if (frame >= busiest.frames || manager->runningTimelineName() != busiest.name ||
             director.getRunningScene() != scene.get()) {
             state.PauseTiming();
-            endPass();
+            touches.dispatch(engine::TouchPhase::Ended, finger);
             const bool started = startPass();
             state.ResumeTiming();
             if (!started) {
@@ -441,7 +442,10 @@ void BM_Update(benchmark::State& state, const SceneEntry* entry) {
         touches.dispatch(engine::TouchPhase::Moved, finger);
         director.drawFrame(kFrame, nullptr);
     }
-    endPass();
+    touches.dispatch(engine::TouchPhase::Ended, finger);
+    manager = nullptr;
+    scene = nullptr;
+    stage.backToTitle();
     state.counters["timeline_frames"] = busiest.frames;
 }
 
@@ -506,12 +510,43 @@ GLuint plainProgram() {
     return program;
 }
 
-/// The quads of one texture, after those of the textures before it in the vertex buffer.
+/// The triangles of one texture, after those of the textures before it in the vertex buffer.
 struct TextureRun {
     GLuint texture = 0;
-    size_t firstQuad = 0;
-    size_t quads = 0;
+    std::vector<engine::QuadVertex> vertices;  // three a triangle
+    GLint first = 0;
 };
+
+engine::Color4B toBytes(engine::Color4F c) {
+    auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
+    };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+/// What GlRenderer put on screen, as triangle lists grouped by texture in the order the
+/// textures first appear; polygon fills take a white picture and their colour.
+std::vector<TextureRun> groupByTexture(const engine::FrameRecording& recording, GLuint white) {
+    std::vector<TextureRun> runs;
+    auto runOf = [&](GLuint texture) -> TextureRun& {
+        for (TextureRun& run : runs) {
+            if (run.texture == texture)
+                return run;
+        }
+        return runs.emplace_back(TextureRun{texture, {}, 0});
+    };
+    for (const engine::RecordedQuad& quad : recording.quads) {
+        auto& out = runOf(quad.texture).vertices;
+        for (int corner : {0, 1, 2, 2, 1, 3})
+            out.push_back(quad.corners[corner]);
+    }
+    for (const engine::RecordedTriangle& triangle : recording.triangles) {
+        auto& out = runOf(white).vertices;
+        for (const engine::Vec2& corner : triangle.corners)
+            out.push_back({corner, {0.5f, 0.5f}, toBytes(triangle.color)});
+    }
+    return runs;
+}
 
 void BM_PlainDraw(benchmark::State& state, const SceneEntry* entry) {
     Stage stage(true);
@@ -524,49 +559,35 @@ void BM_PlainDraw(benchmark::State& state, const SceneEntry* entry) {
         state.SkipWithError("the scene could not be built");
         return;
     }
-    // What GlRenderer emitted for the frame, grouped by texture in the order they first appear.
-    std::vector<engine::RecordedQuad> recorded;
+    engine::FrameRecording recording;
     stage.drawNow();
-    stage.renderer->setQuadRecorder(&recorded);
+    stage.renderer->setRecorder(&recording);
     stage.drawNow();
-    stage.renderer->setQuadRecorder(nullptr);
-    std::vector<TextureRun> runs;
+    stage.renderer->setRecorder(nullptr);
+
+    GLuint white = 0;
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    static constexpr std::uint8_t kWhite[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kWhite);
+    std::vector<TextureRun> runs = groupByTexture(recording, white);
     std::vector<engine::QuadVertex> source;
-    {
-        std::map<GLuint, std::vector<const engine::RecordedQuad*>> byTexture;
-        for (const engine::RecordedQuad& quad : recorded) {
-            auto [it, added] = byTexture.try_emplace(quad.texture);
-            if (added)
-                runs.push_back({quad.texture, 0, 0});
-            it->second.push_back(&quad);
-        }
-        for (TextureRun& run : runs) {
-            run.firstQuad = source.size() / 4;
-            for (const engine::RecordedQuad* quad : byTexture[run.texture])
-                source.insert(source.end(), quad->corners, quad->corners + 4);
-            run.quads = source.size() / 4 - run.firstQuad;
-        }
+    for (TextureRun& run : runs) {
+        run.first = static_cast<GLint>(source.size());
+        source.insert(source.end(), run.vertices.begin(), run.vertices.end());
     }
-    const size_t quadCount = source.size() / 4;
-    if (quadCount == 0 || quadCount > engine::GlRenderer::kMaxQuadsPerBatch) {
-        state.SkipWithError("the frame has no quads, or more than 16-bit indices reach");
+    if (source.empty()) {
+        state.SkipWithError("the frame draws nothing");
+        glDeleteTextures(1, &white);
         return;
     }
 
     const GLuint program = plainProgram();
-    GLuint buffers[2] = {};
-    glGenBuffers(2, buffers);
-    std::vector<GLushort> indices;
-    indices.reserve(quadCount * 6);
-    for (size_t quad = 0; quad < quadCount; ++quad) {
-        const auto first = static_cast<GLushort>(quad * 4);
-        for (int corner : {0, 1, 2, 2, 1, 3})
-            indices.push_back(static_cast<GLushort>(first + corner));
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2),
-                 indices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const auto vertexBytes = static_cast<GLsizeiptr>(source.size() * sizeof(engine::QuadVertex));
     glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_DYNAMIC_DRAW);
     std::vector<engine::QuadVertex> vertices(source.size());
@@ -595,15 +616,15 @@ void BM_PlainDraw(benchmark::State& state, const SceneEntry* entry) {
         glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, vertices.data());
         for (const TextureRun& run : runs) {
             glBindTexture(GL_TEXTURE_2D, run.texture);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_SHORT,
-                           reinterpret_cast<const void*>(run.firstQuad * 6 * sizeof(GLushort)));
+            glDrawArrays(GL_TRIANGLES, run.first, static_cast<GLsizei>(run.vertices.size()));
         }
         glFinish();
     }
     state.counters["draw_calls"] = static_cast<double>(runs.size());
-    state.counters["quads"] = static_cast<double>(quadCount);
-    glDeleteBuffers(2, buffers);
+    state.counters["triangles"] = static_cast<double>(source.size() / 3);
+    glDeleteBuffers(1, &buffer);
     glDeleteProgram(program);
+    glDeleteTextures(1, &white);
     stage.target->endFrame();
 }
 

@@ -161,14 +161,28 @@ TEST_F(RenderTest, TexturesOutlivingTheRendererAreUploadedAgainByTheNext) {
     EXPECT_TRUE(colorNear(drawFrame(*sprite), 50, 50, kGreen));
 }
 
-TEST_F(RenderTest, RecorderReceivesEveryQuadInDrawingOrderUntilItIsCleared) {
+TEST_F(RenderTest, RecorderReceivesEveryQuadInDrawingOrderAndPolygonTrianglesUntilItIsCleared) {
     const auto red = solidTexture(kRed), green = solidTexture(kGreen);
     auto root = rowOfSprites({red, green}, 3);
     auto* additive = static_cast<Sprite*>(root->getChildren()[1].get());
     additive->setBlendMode(engine::BlendMode::Additive);
-    std::vector<engine::RecordedQuad> quads;
-    renderer_->setQuadRecorder(&quads);
+    root->addChild(engine::LayerColor::create({0, 0, 255, 128}, 10, 20));
+    engine::FrameRecording recording;
+    renderer_->setRecorder(&recording);
     drawFrame(*root);
+
+    // The colour layer: two triangles of its rectangle, in its premultiplied colour.
+    ASSERT_EQ(recording.triangles.size(), 2u);
+    float area = 0;
+    for (const engine::RecordedTriangle& triangle : recording.triangles) {
+        const engine::Vec2 u = triangle.corners[1] - triangle.corners[0];
+        const engine::Vec2 v = triangle.corners[2] - triangle.corners[0];
+        area += std::abs(u.x * v.y - u.y * v.x) / 2;
+        EXPECT_NEAR(triangle.color.b, 128.0f / 255, 0.01f);  // full blue at half opacity
+        EXPECT_NEAR(triangle.color.a, 128.0f / 255, 0.01f);
+    }
+    EXPECT_NEAR(area, 200.0f, 0.01f);
+    const auto& quads = recording.quads;
 
     ASSERT_EQ(quads.size(), 3u);
     const std::uint32_t expectedTextures[] = {red->backendHandle(), green->backendHandle(),
@@ -184,9 +198,10 @@ TEST_F(RenderTest, RecorderReceivesEveryQuadInDrawingOrderUntilItIsCleared) {
         EXPECT_NEAR((d - a).length(), 16.0f * std::sqrt(2.0f), 0.01f);
     }
 
-    renderer_->setQuadRecorder(nullptr);
+    renderer_->setRecorder(nullptr);
     drawFrame(*root);
     EXPECT_EQ(quads.size(), 3u);
+    EXPECT_EQ(recording.triangles.size(), 2u);
 }
 
 }  // namespace
