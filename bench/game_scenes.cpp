@@ -385,11 +385,10 @@ void BM_Update(benchmark::State& state, const SceneEntry* entry) {
     if (!found.count(entry->name))
         found[entry->name] = busiestTimeline(stage, *entry);
     const TimelineChoice busiest = found[entry->name];
-    if (busiest.frames == 0) {
-        state.SkipWithError("the scene has no timeline that runs");
-        return;
-    }
-    state.SetLabel(busiest.label);
+    // A screen without timelines (the level select) is timed a second at a time.
+    const bool timed = busiest.frames > 0;
+    const int passFrames = timed ? busiest.frames : kSettleFrames;
+    state.SetLabel(timed ? busiest.label : "no timeline");
     engine::Director& director = stage.engine.director();
     engine::TouchDispatcher& touches = stage.engine.touches();
 
@@ -410,11 +409,13 @@ void BM_Update(benchmark::State& state, const SceneEntry* entry) {
             if (!scene)
                 return false;
             auto managers = timelineManagers(*entry, *scene);
-            if (busiest.manager >= managers.size())
+            if (timed && busiest.manager >= managers.size())
                 return false;
-            manager = managers[busiest.manager];
+            if (timed)
+                manager = managers[busiest.manager];
         }
-        manager->runTimeline(busiest.name);
+        if (manager)
+            manager->runTimeline(busiest.name);
         finger = engine::Touch(1, {0, kFingerY});
         touches.dispatch(engine::TouchPhase::Began, finger);
         frame = 0;
@@ -424,9 +425,9 @@ void BM_Update(benchmark::State& state, const SceneEntry* entry) {
         state.SkipWithError("the scene could not be built");
         return;
     }
-    const float step = kScreenWidth / static_cast<float>(busiest.frames);
+    const float step = kScreenWidth / static_cast<float>(passFrames);
     for (auto _ : state) {
-        if (frame >= busiest.frames || manager->runningTimelineName() != busiest.name ||
+        if (frame >= passFrames || (manager && manager->runningTimelineName() != busiest.name) ||
             director.getRunningScene() != scene.get()) {
             state.PauseTiming();
             touches.dispatch(engine::TouchPhase::Ended, finger);
@@ -446,7 +447,7 @@ void BM_Update(benchmark::State& state, const SceneEntry* entry) {
     manager = nullptr;
     scene = nullptr;
     stage.backToTitle();
-    state.counters["timeline_frames"] = busiest.frames;
+    state.counters["timeline_frames"] = busiest.frames;  // 0: no timeline
 }
 
 // --- draw ----------------------------------------------------------------------------------------
