@@ -167,7 +167,14 @@ void ActionManager::update(float dt) {
         if (i + kPrefetchReach < entries_.size()) {
             prefetchAhead(i);
         }
-        stepEntry(i, dt, false);
+        // Most nodes run one pure motion: it is stepped here, without the general case's care.
+        Entry& entry = entries_[i];
+        if (entry.actions.size() == 1 && entry.actions.front().pure &&
+            entry.actions.front().action && entry.target && !entry.paused) {
+            stepPure(i, entry.actions.front(), dt);
+        } else {
+            stepEntry(i, dt, false);
+        }
     }
     // A ring of zero-length actions would start itself forever; past a few rounds in one
     // frame, what is still fresh waits for the next frame.
@@ -199,6 +206,16 @@ void ActionManager::prefetchAhead(size_t index) const {
     }
 }
 
+void ActionManager::stepPure(size_t index, Slot& slot, float dt) {
+    // Nothing but the node's transform changes: no handle is needed, and the entries stay
+    // where they are.
+    slot.fresh = false;
+    slot.action->step(dt);
+    if (!slot.endless && slot.action->isDone()) {
+        takeSlot(index, slot)->stop();
+    }
+}
+
 void ActionManager::stepEntry(size_t index, float dt, bool freshOnly) {
     Entry* entry = &entries_[index];
     if (!entry->target || entry->paused) {
@@ -213,12 +230,7 @@ void ActionManager::stepEntry(size_t index, float dt, bool freshOnly) {
         }
         slot.fresh = false;
         if (slot.pure) {
-            // Nothing but the node's transform changes: no handle is needed, and the entries
-            // stay where they are.
-            slot.action->step(dt);
-            if (!slot.endless && slot.action->isDone()) {
-                takeSlot(index, slot)->stop();
-            }
+            stepPure(index, slot, dt);
             continue;
         }
         if (!keepTarget) {

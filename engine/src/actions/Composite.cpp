@@ -98,6 +98,10 @@ void Sequence::update(float t) {
 }
 
 void Sequence::updateAt(double seconds) {
+    if (currentStarted_ && seconds + kTimeTolerance < currentEnd_) {
+        currentPart_->updateAt(std::max(0.0, seconds - currentStart_));  // most frames
+        return;
+    }
     const std::uint32_t run = runGeneration();
     while (currentPart_) {
         FiniteTimeAction& part = *currentPart_;

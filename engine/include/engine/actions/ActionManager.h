@@ -62,6 +62,8 @@ class ActionManager {
     const Entry* find(Node* target) const;
     /// Steps the actions of the entry at `index` (only the fresh ones when `freshOnly`).
     void stepEntry(size_t index, float dt, bool freshOnly);
+    /// Steps a slot whose action is pure (see Slot::pure) of the entry at `index`.
+    void stepPure(size_t index, Slot& slot, float dt);
     /// Empties a slot of the entry at `index` after its action finished or was removed.
     Ref<Action> takeSlot(size_t index, Slot& slot);
     /// Drops the entry from the index once none of its actions is left.
