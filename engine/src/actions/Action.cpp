@@ -1,7 +1,5 @@
 #include "engine/actions/Action.h"
 
-#include <algorithm>
-
 namespace engine {
 
 void Action::startWithTarget(Node* target) {
@@ -19,11 +17,7 @@ Ref<FiniteTimeAction> FiniteTimeAction::cloneFinite() const {
 }
 
 void FiniteTimeAction::updateAt(double seconds) {
-    if (duration_ <= 0) {
-        update(1);
-        return;
-    }
-    update(static_cast<float>(std::clamp(seconds / duration_, 0.0, 1.0)));
+    update(progressAt(seconds));
 }
 
 void ActionInterval::startWithTarget(Node* target) {

@@ -21,6 +21,11 @@ float totalDuration(const Sequence::Parts& parts) {
     return static_cast<float>(total);
 }
 
+bool allPure(const Sequence::Parts& parts) {
+    return std::all_of(parts.begin(), parts.end(),
+                       [](const auto& part) { return part->isPureMotion(); });
+}
+
 float longestDuration(const Spawn::Parts& parts) {
     float longest = 0;
     for (const auto& part : parts) {
@@ -51,7 +56,8 @@ Ref<Sequence> Sequence::create(Parts parts) {
     return make<Sequence>(std::move(parts));
 }
 
-Sequence::Sequence(Parts parts) : ActionInterval(0), parts_(withoutEmpty(std::move(parts))) {
+Sequence::Sequence(Parts parts)
+    : ActionInterval(0), parts_(withoutEmpty(std::move(parts))), pure_(allPure(parts_)) {
     duration_ = totalDuration(parts_);
     double end = 0;
     ends_.reserve(parts_.size());
@@ -63,13 +69,25 @@ Sequence::Sequence(Parts parts) : ActionInterval(0), parts_(withoutEmpty(std::mo
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    current_ = 0;
+    enterPart(0);
+}
+
+void Sequence::enterPart(size_t index) {
+    current_ = index;
     currentStarted_ = false;
+    if (index < parts_.size()) {
+        currentPart_ = parts_[index].get();
+        currentStart_ = index == 0 ? 0.0 : ends_[index - 1];
+        currentEnd_ = ends_[index];
+    } else {
+        currentPart_ = nullptr;
+    }
+    activePart_ = currentPart_;
 }
 
 void Sequence::stop() {
-    if (currentStarted_ && current_ < parts_.size()) {
-        parts_[current_]->stop();
+    if (currentStarted_ && currentPart_) {
+        currentPart_->stop();
     }
     currentStarted_ = false;
     ActionInterval::stop();
@@ -80,16 +98,19 @@ void Sequence::update(float t) {
 }
 
 void Sequence::updateAt(double seconds) {
+    if (currentStarted_ && seconds + kTimeTolerance < currentEnd_) {
+        currentPart_->updateAt(std::max(0.0, seconds - currentStart_));  // most frames
+        return;
+    }
     const std::uint32_t run = runGeneration();
-    while (current_ < parts_.size()) {
-        FiniteTimeAction& part = *parts_[current_];
-        const double start = current_ == 0 ? 0.0 : ends_[current_ - 1];
+    while (currentPart_) {
+        FiniteTimeAction& part = *currentPart_;
         if (!currentStarted_) {
             part.startWithTarget(target_);
             currentStarted_ = true;
         }
-        const bool finished = seconds + kTimeTolerance >= ends_[current_];
-        part.updateAt(finished ? part.getDuration() : std::max(0.0, seconds - start));
+        const bool finished = seconds + kTimeTolerance >= currentEnd_;
+        part.updateAt(finished ? part.getDuration() : std::max(0.0, seconds - currentStart_));
         if (run != runGeneration()) {
             return;  // a callback stopped (or restarted) this sequence
         }
@@ -97,8 +118,7 @@ void Sequence::updateAt(double seconds) {
             return;
         }
         part.stop();
-        currentStarted_ = false;
-        ++current_;
+        enterPart(current_ + 1);
     }
 }
 
@@ -130,9 +150,11 @@ Ref<Spawn> Spawn::create(Parts parts) {
     return make<Spawn>(std::move(parts));
 }
 
-Spawn::Spawn(Parts parts) : ActionInterval(0), parts_(withoutEmpty(std::move(parts))) {
+Spawn::Spawn(Parts parts)
+    : ActionInterval(0), parts_(withoutEmpty(std::move(parts))), pure_(allPure(parts_)) {
     duration_ = longestDuration(parts_);
     finished_.assign(parts_.size(), 0);
+    activePart_ = parts_.empty() ? nullptr : parts_.front().get();
 }
 
 void Spawn::startWithTarget(Node* target) {
@@ -212,7 +234,9 @@ Ref<Repeat> Repeat::create(const Ref<FiniteTimeAction>& action, unsigned times) 
 Repeat::Repeat(const Ref<FiniteTimeAction>& action, unsigned times)
     : ActionInterval(static_cast<float>(static_cast<double>(action->getDuration()) * times)),
       inner_(action),
-      times_(times) {}
+      times_(times) {
+    activePart_ = inner_.get();
+}
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -291,8 +315,12 @@ void RepeatForever::step(float dt) {
     } else {
         elapsed_ += dt;
     }
-    const std::uint32_t run = runGeneration();
     const double length = inner_->getDuration();
+    if (length > kTimeTolerance && elapsed_ + kTimeTolerance < length) {
+        inner_->updateAt(std::max(0.0, elapsed_));  // within the run: the frame of most frames
+        return;
+    }
+    const std::uint32_t run = runGeneration();
     if (length <= kTimeTolerance) {
         // An instant (or nearly so) runs once a frame rather than without end.
         inner_->updateAt(length);

@@ -7,6 +7,7 @@ namespace engine {
 
 EaseRateAction::EaseRateAction(const Ref<FiniteTimeAction>& inner, float rate)
     : ActionInterval(inner->getDuration()), inner_(inner), rate_(rate) {
+    activePart_ = inner_.get();
     assert(rate > 0 && "an easing rate must be positive");
 }
 

@@ -46,6 +46,10 @@ void MoveBy::update(float t) {
     applyOffset(target_, start_, delta_ * t, fromStart_, applied_);
 }
 
+void MoveBy::updateAt(double seconds) {
+    update(progressAt(seconds));
+}
+
 Ref<Action> MoveBy::clone() const {
     return create(duration_, delta_);
 }

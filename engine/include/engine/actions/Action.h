@@ -10,6 +10,7 @@
 // part: a sequence of T seconds ends on the frame at T however the frames split it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/core/Object.h"
@@ -34,8 +35,15 @@ class Action : public Object {
     virtual void update(float /*t*/) {}
     /// A fresh, unstarted action with the same parameters.
     virtual Ref<Action> clone() const = 0;
+    /// True when a step can do nothing but set the node's transform (no callback, no method a
+    /// subclass may override), so the manager steps it without holding it or its node. A
+    /// subclass that does more in update() than the action it derives from answers false.
+    virtual bool isPureMotion() const { return false; }
 
     Node* getTarget() const { return target_; }
+    /// The part that this composite drives now (null for actions without parts); the action
+    /// manager follows it to fetch the memory of the actions it is about to step.
+    const Action* getActivePart() const { return activePart_; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
@@ -45,6 +53,7 @@ class Action : public Object {
     std::uint32_t runGeneration() const { return generation_; }
 
     Node* target_ = nullptr;  // alive while set: the manager drops actions of dying nodes
+    const Action* activePart_ = nullptr;  // one of the parts this action owns, or null
     int tag_ = -1;
 
   private:
@@ -64,6 +73,11 @@ class FiniteTimeAction : public Action {
 
   protected:
     explicit FiniteTimeAction(float duration) : duration_(duration) {}
+    /// The progress (0 to 1) that updateAt(seconds) applies.
+    float progressAt(double seconds) const {
+        return duration_ <= 0 ? 1.0f
+                              : static_cast<float>(std::clamp(seconds / duration_, 0.0, 1.0));
+    }
     float duration_;
 };
 

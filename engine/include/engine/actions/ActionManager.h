@@ -8,7 +8,6 @@
 // actions and callbacks lasts exactly the sum of its durations.
 #pragma once
 
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -46,25 +45,38 @@ class ActionManager {
 
   private:
     struct Slot {
-        Ref<Action> action;  // empty once the action finished or was removed
-        bool fresh = false;  // added during this frame's update and not stepped yet
+        Ref<Action> action;    // empty once the action finished or was removed
+        bool fresh = false;    // added during this frame's update and not stepped yet
+        bool pure = false;     // Action::isPureMotion: stepped without holding it or its node
+        bool endless = false;  // a RepeatForever, which is never done
     };
+    // Entries lie side by side in one array, in the order their nodes first got an action, and
+    // the index maps a node to its place; finished actions and forgotten nodes leave holes
+    // that sweep() closes.
     struct Entry {
-        Node* target = nullptr;
-        std::vector<Slot> actions;
+        Node* target = nullptr;  // null once forgotten
         bool paused = false;
+        std::vector<Slot> actions;
     };
-    Entry* find(Node* target) const;
-    /// Steps the entry's actions (only the fresh ones when `freshOnly`).
-    void stepEntry(Entry& entry, float dt, bool freshOnly);
+    Entry* find(Node* target);
+    const Entry* find(Node* target) const;
+    /// Steps the actions of the entry at `index` (only the fresh ones when `freshOnly`).
+    void stepEntry(size_t index, float dt, bool freshOnly);
+    /// Steps a slot whose action is pure (see Slot::pure) of the entry at `index`.
+    void stepPure(size_t index, Slot& slot, float dt);
+    /// Empties a slot of the entry at `index` after its action finished or was removed.
+    Ref<Action> takeSlot(size_t index, Slot& slot);
     /// Drops the entry from the index once none of its actions is left.
     void forgetIfIdle(Entry& entry);
+    /// Asks for the memory that stepping the entries after the one at `index` will read.
+    void prefetchAhead(size_t index) const;
     void sweep();
 
-    std::vector<std::unique_ptr<Entry>> entries_;
-    std::unordered_map<Node*, Entry*> index_;
+    std::vector<Entry> entries_;
+    std::unordered_map<Node*, size_t> index_;  // place in entries_
+    std::vector<size_t> holed_;                // entries with an empty slot since the last sweep
+    size_t forgotten_ = 0;                     // entries with no target still in entries_
     bool updating_ = false;
-    bool needsSweep_ = false;
     bool freshPending_ = false;  // some callback added an action this frame
 };
 

@@ -22,6 +22,7 @@ class DelayTime : public ActionInterval {
     Ref<Action> clone() const override;
     /// The same wait.
     Ref<FiniteTimeAction> reverse() const override;
+    bool isPureMotion() const override { return true; }
 };
 
 /// Runs its parts one after the other.
@@ -44,12 +45,23 @@ class Sequence : public ActionInterval {
     Ref<Action> clone() const override;
     /// The reversed parts in reverse order (empty when a part cannot be reversed).
     Ref<FiniteTimeAction> reverse() const override;
+    /// True when every part is.
+    bool isPureMotion() const override { return pure_; }
 
   private:
+    /// Makes part `index` the current one (the part count when all have finished).
+    void enterPart(size_t index);
+
     Parts parts_;
+    bool pure_;
     std::vector<double> ends_;  // the time at which each part ends
     size_t current_ = 0;        // the first part that has not finished
     bool currentStarted_ = false;
+    // The current part and its times, kept beside the state that every frame reads so that
+    // a frame inside one part touches nothing but this sequence and that part.
+    FiniteTimeAction* currentPart_ = nullptr;
+    double currentStart_ = 0;
+    double currentEnd_ = 0;
 };
 
 /// Runs its parts together; lasts as long as the longest.
@@ -73,9 +85,12 @@ class Spawn : public ActionInterval {
     /// Every part reversed, the shorter ones delayed so that all run backwards in step (empty
     /// when a part cannot be reversed).
     Ref<FiniteTimeAction> reverse() const override;
+    /// True when every part is.
+    bool isPureMotion() const override { return pure_; }
 
   private:
     Parts parts_;
+    bool pure_;
     std::vector<char> finished_;  // per part; char rather than the packed bool vector
 };
 
@@ -92,6 +107,7 @@ class Repeat : public ActionInterval {
     Ref<Action> clone() const override;
     /// The reversed action repeated as often (empty when it cannot be reversed).
     Ref<FiniteTimeAction> reverse() const override;
+    bool isPureMotion() const override { return inner_->isPureMotion(); }
     unsigned getTimes() const { return times_; }
 
   private:
@@ -106,15 +122,18 @@ class Repeat : public ActionInterval {
 class RepeatForever : public Action {
   public:
     static Ref<RepeatForever> create(const Ref<FiniteTimeAction>& action);
-    explicit RepeatForever(const Ref<FiniteTimeAction>& action) : inner_(action) {}
+    explicit RepeatForever(const Ref<FiniteTimeAction>& action) : inner_(action) {
+        activePart_ = inner_.get();
+    }
 
     void startWithTarget(Node* target) override;
     void stop() override;
-    bool isDone() const override { return false; }
+    bool isDone() const final { return false; }
     void step(float dt) override;
     Ref<Action> clone() const override;
     /// The reversed action repeated forever (empty when it cannot be reversed).
     Ref<RepeatForever> reverse() const;
+    bool isPureMotion() const override { return inner_->isPureMotion(); }
 
   private:
     Ref<FiniteTimeAction> inner_;

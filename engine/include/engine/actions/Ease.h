@@ -15,6 +15,7 @@ class EaseRateAction : public ActionInterval {
     /// The eased progress for progress `t` (0 and 1 stay where they are).
     virtual float ease(float t) const = 0;
     float getRate() const { return rate_; }
+    bool isPureMotion() const override { return inner_->isPureMotion(); }
 
   protected:
     Ref<FiniteTimeAction> inner_;

@@ -23,9 +23,12 @@ class MoveBy : public ActionInterval {
     static Ref<MoveBy> create(float duration, Vec2 delta);
     MoveBy(float duration, Vec2 delta) : ActionInterval(duration), delta_(delta) {}
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) final;
+    /// As for any action, with the call to update() bound here: moves are the commonest step.
+    void updateAt(double seconds) final;
     Ref<Action> clone() const override;
     Ref<FiniteTimeAction> reverse() const override;
+    bool isPureMotion() const override { return true; }
 
   protected:
     /// Measures the offset from the start position instead of adding to the current one.
@@ -62,6 +65,7 @@ class RotateBy : public ActionInterval {
     void update(float t) override;
     Ref<Action> clone() const override;
     Ref<FiniteTimeAction> reverse() const override;
+    bool isPureMotion() const override { return true; }
 
   protected:
     float degrees_;
@@ -94,6 +98,7 @@ class ScaleBy : public ActionInterval {
     Ref<Action> clone() const override;
     /// Scales back by the inverse factors (empty for a factor of 0, which cannot be undone).
     Ref<FiniteTimeAction> reverse() const override;
+    bool isPureMotion() const override { return true; }
 
   protected:
     Vec2 factor_;
@@ -126,6 +131,7 @@ class JumpBy : public ActionInterval {
     void update(float t) override;
     Ref<Action> clone() const override;
     Ref<FiniteTimeAction> reverse() const override;
+    bool isPureMotion() const override { return true; }
 
   protected:
     /// Measures the offset from the start position instead of adding to the current one.
@@ -173,6 +179,7 @@ class BezierBy : public ActionInterval {
     Ref<Action> clone() const override;
     /// The same curve travelled from its end back to its start.
     Ref<FiniteTimeAction> reverse() const override;
+    bool isPureMotion() const override { return true; }
 
   protected:
     /// Measures the offset from the start position instead of adding to the current one.
