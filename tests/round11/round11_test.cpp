@@ -27,7 +27,9 @@ constexpr Vec2 kBoyHome{210, 193};
 class Round11Test : public ::testing::Test {
   protected:
     void SetUp() override {
-        saveDir_ = std::filesystem::path(TT_BINARY_DIR) / "round11-test-save";
+        // Each test is its own process under CTest, run side by side: one folder each.
+        saveDir_ = std::filesystem::path(TT_BINARY_DIR) / "round11-test-save" /
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(saveDir_);
         std::filesystem::create_directories(saveDir_);
         runtime_.files().setSearchPaths({std::string(TT_SOURCE_DIR) + "/Resources/"});

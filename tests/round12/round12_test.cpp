@@ -29,7 +29,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 class Round12Test : public ::testing::Test {
   protected:
     void SetUp() override {
-        saveDir_ = std::filesystem::path(TT_BINARY_DIR) / "round12-test-save";
+        // Each test is its own process under CTest, run side by side: one folder each.
+        saveDir_ = std::filesystem::path(TT_BINARY_DIR) / "round12-test-save" /
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(saveDir_);
         std::filesystem::create_directories(saveDir_);
         runtime_.files().setSearchPaths({std::string(TT_SOURCE_DIR) + "/Resources/"});
