@@ -63,6 +63,49 @@ void managerSingleMove(benchmark::State& state) {
 }
 BENCHMARK(managerSingleMove)->Name("actions/manager_move")->Unit(benchmark::kMillisecond);
 
+// The plainest case: 10,000 running actions, one long move per node, and the same move written
+// as a flat loop over records that write into the same nodes.
+constexpr float kLongMove = 3600;  // outlasts any run of the benchmark
+
+void managerOneMoveEach(benchmark::State& state) {
+    runManager(state, [] { return engine::MoveBy::create(kLongMove, kDelta); });
+}
+BENCHMARK(managerOneMoveEach)->Name("actions/manager_one_move")->Unit(benchmark::kMillisecond);
+
+struct NodeMove {
+    engine::Node* node;
+    double elapsed;
+    float appliedX, appliedY;
+};
+
+void flatLoopOneMoveEach(benchmark::State& state) {
+    engine::Engine context;
+    auto scene = engine::Scene::create();
+    context.director().runWithScene(scene);
+    std::vector<NodeMove> moves;
+    moves.reserve(kNodes);
+    for (int i = 0; i < kNodes; ++i) {
+        auto node = engine::Node::create();
+        node->setPosition(gridPosition(i));
+        scene->addChild(node);
+        moves.push_back({node.get(), 0, 0, 0});
+    }
+    for (auto _ : state) {
+        for (NodeMove& m : moves) {
+            m.elapsed += kFrame;
+            const auto p = static_cast<float>(m.elapsed / kLongMove);
+            const float x = kDelta.x * p, y = kDelta.y * p;
+            m.node->setPosition(m.node->getPosition() +
+                                engine::Vec2{x - m.appliedX, y - m.appliedY});
+            m.appliedX = x;
+            m.appliedY = y;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["nodes"] = kNodes;
+}
+BENCHMARK(flatLoopOneMoveEach)->Name("actions/flat_loop_one_move")->Unit(benchmark::kMillisecond);
+
 // Where the motion stands `elapsed` seconds into a cycle: the move's offset so far, and the
 // turn's progress (0 to 1).
 struct CyclePoint {

@@ -203,16 +203,23 @@ def main():
         out.append(f"| 10,000 rotated sprites drawn offscreen: node tree and renderer against one "
                    f"buffer and one call | {ms(ours_draw)} ms | {ms(plain_draw)} ms | "
                    f"{ratio:.2f}x | 1.1x | {verdict(ratio, 1.1 + 1e-9)} |")
-    manager = bench.get("actions/manager")
-    for flat_name, what in (("actions/flat_loop_nodes", "writing into the same nodes"),
-                            ("actions/flat_loop_array", "writing into a float array")):
-        flat = bench.get(flat_name)
-        if manager and flat:
-            ratio = manager["ms"] / flat["ms"]
-            target = "2x" if flat_name.endswith("nodes") else "(reference)"
-            out.append(f"| 10,000 running actions a frame: action manager against a flat loop "
-                       f"{what} | {ms(manager, 3)} ms | {ms(flat, 3)} ms | {ratio:.1f}x | {target} | "
-                       f"{verdict(ratio, 2) if flat_name.endswith('nodes') else ''} |")
+    for ours_name, flat_name, what, judged in (
+            ("actions/manager_one_move", "actions/flat_loop_one_move",
+             "10,000 running actions (one move a node): action manager against a flat loop "
+             "writing into the same nodes", True),
+            ("actions/manager", "actions/flat_loop_nodes",
+             "10,000 nodes each repeating a move, a turn and the move back (40,000 action "
+             "objects): action manager against a flat loop writing into the same nodes", True),
+            ("actions/manager", "actions/flat_loop_array",
+             "the same, against the interpolation alone written into a float array", False)):
+        ours, flat = bench.get(ours_name), bench.get(flat_name)
+        if ours and flat:
+            ratio = ours["ms"] / flat["ms"]
+            out.append(f"| {what} | {ms(ours, 3)} ms | {ms(flat, 3)} ms | {ratio:.1f}x | "
+                       f"{'2x' if judged else '(reference)'} | "
+                       f"{verdict(ratio, 2) if judged else ''} |")
+            if judged and ratio >= 2:
+                misses.append(f"{ours_name}: {ratio:.1f}x the flat loop (target 2x)")
     out.append("")
 
     if bunny:
