@@ -109,7 +109,11 @@ def scene_table(bench):
             f"textures_after_leave/{scene}")
         if not any((warm, cold, update, draw, plain, textures)):
             continue
-        ratio = f"{draw['ms'] / plain['ms']:.2f}" if draw and plain and plain["ms"] > 0 else "n/a"
+        ratio = "n/a"
+        if draw and plain and plain["ms"] > 0:
+            ratio = f"{draw['ms'] / plain['ms']:.2f}"
+            if draw["ms"] / plain["ms"] > 1.1:
+                misses.append(f"{scene}: draw {ratio}x the plain loop (target 1.1x)")
         held = "n/a"
         if textures and "texture_bytes" in textures:
             held = f"{textures['texture_bytes'] / 1024:.0f}"
