@@ -63,7 +63,6 @@ struct LaneSums {
 // so every lane's mean is that function's result to the last bit, on every code path below.
 // (A sum split into several running sums would be faster and differ in the last bits, which is
 // enough to change a close call between two templates.)
-#if !defined(TT_GESTURE_X86)
 void sumLanesPortable(const LaneSums& job) {
     for (size_t lane = 0; lane < kLanes; ++lane) {
         const double cosine = job.cosines[lane];
@@ -79,37 +78,10 @@ void sumLanesPortable(const LaneSums& job) {
         job.sums[lane] = sum;
     }
 }
-#else
-// Two lanes per register, the two halves interleaved so their square roots overlap.
-void sumLanesSse2(const LaneSums& job) {
-    const __m128d cx = _mm_set1_pd(job.center.x);
-    const __m128d cy = _mm_set1_pd(job.center.y);
-    const __m128d cosLow = _mm_loadu_pd(job.cosines), cosHigh = _mm_loadu_pd(job.cosines + 2);
-    const __m128d sinLow = _mm_loadu_pd(job.sines), sinHigh = _mm_loadu_pd(job.sines + 2);
-    __m128d sumLow = _mm_setzero_pd();
-    __m128d sumHigh = _mm_setzero_pd();
-    auto root = [&](__m128d px, __m128d py, __m128d cosine, __m128d sine, const double* tx,
-                    const double* ty) {
-        const __m128d x = _mm_sub_pd(_mm_add_pd(cx, _mm_mul_pd(px, cosine)), _mm_mul_pd(py, sine));
-        const __m128d y = _mm_add_pd(_mm_add_pd(cy, _mm_mul_pd(px, sine)), _mm_mul_pd(py, cosine));
-        const __m128d ex = _mm_sub_pd(x, _mm_loadu_pd(tx));
-        const __m128d ey = _mm_sub_pd(y, _mm_loadu_pd(ty));
-        return _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(ex, ex), _mm_mul_pd(ey, ey)));
-    };
-    for (size_t i = 0; i < job.count; ++i) {
-        const __m128d px = _mm_set1_pd(job.dx[i]);
-        const __m128d py = _mm_set1_pd(job.dy[i]);
-        const double* tx = job.templateX + i * kLanes;
-        const double* ty = job.templateY + i * kLanes;
-        sumLow = _mm_add_pd(sumLow, root(px, py, cosLow, sinLow, tx, ty));
-        sumHigh = _mm_add_pd(sumHigh, root(px, py, cosHigh, sinHigh, tx + 2, ty + 2));
-    }
-    _mm_storeu_pd(job.sums, sumLow);
-    _mm_storeu_pd(job.sums + 2, sumHigh);
-}
 
-// All four lanes in one register: twice the square roots per instruction of SSE2. Built for AVX
-// alone, never FMA, since a fused multiply-add rounds differently from the plain computation.
+#if defined(TT_GESTURE_X86)
+// All four lanes in one register, four square roots per instruction. Built for AVX alone, never
+// FMA, since a fused multiply-add rounds differently from the plain computation.
 __attribute__((target("avx"))) void sumLanesAvx(const LaneSums& job) {
     const __m256d cx = _mm256_set1_pd(job.center.x);
     const __m256d cy = _mm256_set1_pd(job.center.y);
@@ -132,17 +104,109 @@ __attribute__((target("avx"))) void sumLanesAvx(const LaneSums& job) {
 }
 #endif
 
-// The fastest of the above that this processor runs, chosen once.
-void sumLanes(const LaneSums& job) {
+// A bound below the candidate's distance to a template at every rotation the search can try.
+// Turning about the candidate's centroid m by at most the angle range W moves a point at offset
+// v from m (length r) along an arc of radius r. Taken about the origin instead of m, which costs
+// at most |m|, a template point t (length rho) is nearest that arc at |rho - r| when its
+// direction lies within the arc's span (v.t >= rho r cos W), and otherwise at the arc's nearer
+// end, sqrt(rho^2 + r^2 - 2 (v.t cos W + |v x t| sin W)). The mean of those, less |m|, bounds
+// every distance the search computes; it costs one square root per point against eight.
+struct ArcBoundInput {
+    const double* dx;  // the candidate's offsets from its centroid, and their lengths
+    const double* dy;
+    const double* radii;
+    const double* templateX;  // the template's points and their lengths
+    const double* templateY;
+    const double* templateRadii;
+    size_t count;
+    double cosRange;  // of the angle range W
+    double sinRange;
+    double centerOffset;  // |m|
+};
+
+// Taken off the squared distance to an arc's end so that its rounding can only lower the bound:
+// far above the rounding of those few operations, far below any gap between two templates.
+constexpr double kArcSlack = 1e-12;
+
+#if defined(TT_GESTURE_X86)
+// The sum of the bound's point distances, four points at a time, in any order: it is a bound,
+// not a result. Returns the sum of the first `done` points.
+__attribute__((target("avx"))) double arcBoundSumAvx(const ArcBoundInput& in, size_t& done) {
+    const __m256d cosW = _mm256_set1_pd(in.cosRange);
+    const __m256d sinW = _mm256_set1_pd(in.sinRange);
+    const __m256d slack = _mm256_set1_pd(kArcSlack);
+    const __m256d two = _mm256_set1_pd(2.0);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d signBit = _mm256_set1_pd(-0.0);
+    __m256d sum = _mm256_setzero_pd();
+    size_t i = 0;
+    for (; i + 4 <= in.count; i += 4) {
+        const __m256d vx = _mm256_loadu_pd(in.dx + i), vy = _mm256_loadu_pd(in.dy + i);
+        const __m256d r = _mm256_loadu_pd(in.radii + i);
+        const __m256d tx = _mm256_loadu_pd(in.templateX + i);
+        const __m256d ty = _mm256_loadu_pd(in.templateY + i);
+        const __m256d rho = _mm256_loadu_pd(in.templateRadii + i);
+        const __m256d dot = _mm256_add_pd(_mm256_mul_pd(vx, tx), _mm256_mul_pd(vy, ty));
+        const __m256d cross =
+            _mm256_andnot_pd(signBit, _mm256_sub_pd(_mm256_mul_pd(vx, ty), _mm256_mul_pd(vy, tx)));
+        const __m256d within =
+            _mm256_cmp_pd(dot, _mm256_mul_pd(_mm256_mul_pd(rho, r), cosW), _CMP_GE_OQ);
+        const __m256d squares = _mm256_add_pd(_mm256_mul_pd(rho, rho), _mm256_mul_pd(r, r));
+        const __m256d reach = _mm256_add_pd(_mm256_mul_pd(dot, cosW), _mm256_mul_pd(cross, sinW));
+        const __m256d toEnd = _mm256_sqrt_pd(
+            _mm256_max_pd(zero, _mm256_sub_pd(_mm256_sub_pd(squares, _mm256_mul_pd(two, reach)),
+                                              _mm256_mul_pd(slack, squares))));
+        const __m256d across = _mm256_andnot_pd(signBit, _mm256_sub_pd(rho, r));
+        sum = _mm256_add_pd(sum, _mm256_blendv_pd(toEnd, across, within));
+    }
+    alignas(32) double parts[4];
+    _mm256_store_pd(parts, sum);
+    done = i;
+    return (parts[0] + parts[1]) + (parts[2] + parts[3]);
+}
+#endif
+
+// Whether this processor runs the AVX forms above, asked once.
+bool useAvx() {
 #if defined(TT_GESTURE_X86)
     static const bool hasAvx = __builtin_cpu_supports("avx");
-    if (hasAvx)
-        sumLanesAvx(job);
-    else
-        sumLanesSse2(job);
+    return hasAvx;
 #else
-    sumLanesPortable(job);
+    return false;
 #endif
+}
+
+// The point-distance sums of one step, in the fastest form this processor runs.
+void sumLanes(const LaneSums& job) {
+#if defined(TT_GESTURE_X86)
+    if (useAvx()) {
+        sumLanesAvx(job);
+        return;
+    }
+#endif
+    sumLanesPortable(job);
+}
+
+// The bound described at ArcBoundInput.
+double arcBound(const ArcBoundInput& in) {
+    size_t i = 0;
+    double sum = 0;
+#if defined(TT_GESTURE_X86)
+    if (useAvx())
+        sum = arcBoundSumAvx(in, i);
+#endif
+    for (; i < in.count; ++i) {
+        const double vx = in.dx[i], vy = in.dy[i], r = in.radii[i];
+        const double tx = in.templateX[i], ty = in.templateY[i], rho = in.templateRadii[i];
+        const double dot = vx * tx + vy * ty;
+        const double cross = std::abs(vx * ty - vy * tx);
+        const double squares = rho * rho + r * r;
+        const double reach = dot * in.cosRange + cross * in.sinRange;
+        sum += dot >= rho * r * in.cosRange
+                   ? std::abs(rho - r)
+                   : std::sqrt(std::max(0.0, squares - 2.0 * reach - kArcSlack * squares));
+    }
+    return sum / static_cast<double>(in.count) - in.centerOffset;
 }
 
 // True when every coordinate is a number: a path with a non-number or an infinity can only ever
@@ -150,27 +214,6 @@ void sumLanes(const LaneSums& job) {
 bool isNumeric(const Path2D& path) {
     return std::all_of(path.begin(), path.end(),
                        [](const Point2D& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
-}
-
-// Distance of every point from `center`.
-std::vector<double> radiiAbout(const Path2D& path, Point2D center) {
-    std::vector<double> radii;
-    radii.reserve(path.size());
-    for (const Point2D& p : path)
-        radii.push_back(std::hypot(p.x - center.x, p.y - center.y));
-    return radii;
-}
-
-// A bound below the candidate's distance to a template at every rotation. Rotating about the
-// candidate's centroid m keeps each |c - m|, so |c' - t| >= | |c - m| - |t| | - |m| by the
-// triangle inequality; the mean of that is the bound. It costs no square root per template.
-double lowerBound(const std::vector<double>& candidateRadii, double candidateOffset,
-                  const std::vector<double>& templateRadii) {
-    const size_t count = std::min(candidateRadii.size(), templateRadii.size());
-    double sum = 0;
-    for (size_t i = 0; i < count; ++i)
-        sum += std::abs(candidateRadii[i] - templateRadii[i]);
-    return sum / static_cast<double>(count) - candidateOffset;
 }
 
 // Far above the rounding error of a mean distance, far below any difference that matters.
@@ -212,7 +255,13 @@ void GeometricRecognizer::addBuiltInTemplates() {
 void GeometricRecognizer::addTemplate(const std::string& name, const Path2D& path) {
     templates_.push_back({name, normalizePath(path)});
     const Path2D& points = templates_.back().points;
-    profiles_.push_back({isNumeric(points), radiiAbout(points, {0, 0})});
+    TemplateProfile profile{isNumeric(points), {}, {}, {}};
+    for (const Point2D& p : points) {
+        profile.xs.push_back(p.x);
+        profile.ys.push_back(p.y);
+        profile.radii.push_back(std::hypot(p.x, p.y));
+    }
+    profiles_.push_back(std::move(profile));
 }
 
 MatchResult GeometricRecognizer::recognize(const Path2D& path) const {
@@ -235,16 +284,25 @@ MatchResult GeometricRecognizer::recognize(const Path2D& path) const {
         for (size_t i = 0; i < candidate.size(); ++i) {
             dx[i] = candidate[i].x - center.x;
             dy[i] = candidate[i].y - center.y;
-            // Only a bound, far looser than the rounding of a square root against hypot.
             radii[i] = std::sqrt(dx[i] * dx[i] + dy[i] * dy[i]);
         }
-        const double offset = std::hypot(center.x, center.y);
         std::vector<std::pair<double, size_t>> order;
         order.reserve(templates_.size());
         for (size_t i = 0; i < templates_.size(); ++i) {
-            if (profiles_[i].numeric) {
-                order.emplace_back(lowerBound(radii, offset, profiles_[i].radii), i);
-            }
+            const TemplateProfile& profile = profiles_[i];
+            if (!profile.numeric)
+                continue;
+            const ArcBoundInput bound{dx.data(),
+                                      dy.data(),
+                                      radii.data(),
+                                      profile.xs.data(),
+                                      profile.ys.data(),
+                                      profile.radii.data(),
+                                      std::min(candidate.size(), profile.xs.size()),
+                                      rangeTurn_.cosine,
+                                      rangeTurn_.sine,
+                                      std::hypot(center.x, center.y)};
+            order.emplace_back(arcBound(bound), i);
         }
         std::sort(order.begin(), order.end());
         auto consider = [&](size_t index, double distance) {
@@ -485,6 +543,7 @@ void GeometricRecognizer::planRotationSearch() {
     const double x2 = (1.0 - phi) * a + phi * b;
     openingProbes_[0] = probeAt(x1);
     openingProbes_[1] = probeAt(x2);
+    rangeTurn_ = probeAt(angleRange_);
     searchPlan_.clear();
     planSearchState(a, b, x1, x2, {}, false);
 }

@@ -77,7 +77,9 @@ class GeometricRecognizer {
     // What matching needs to know of each template beyond its points.
     struct TemplateProfile {
         bool numeric;               // false when its path holds a non-number: it never matches
-        std::vector<double> radii;  // distance of every point from the origin (its centroid)
+        std::vector<double> xs;     // its points' x, y and distance from the origin (its
+        std::vector<double> ys;     // centroid), each in an array of its own for the bound
+        std::vector<double> radii;  // that rules templates out
     };
     std::vector<TemplateProfile> profiles_;
 
@@ -94,6 +96,7 @@ class GeometricRecognizer {
         int next[2];        // the state after "f1 < f2" holds [0] or not [1]; -1 when done
     };
     Probe openingProbes_[2];               // the two rotations every search starts with
+    Probe rangeTurn_;                      // the widest rotation the search can try
     std::vector<SearchState> searchPlan_;  // [0]: the state after the opening probes
 
     // Works out the search states for the current angle range.
