@@ -157,7 +157,9 @@ __attribute__((target("avx"))) double arcBoundSumAvx(const ArcBoundInput& in, si
             _mm256_max_pd(zero, _mm256_sub_pd(_mm256_sub_pd(squares, _mm256_mul_pd(two, reach)),
                                               _mm256_mul_pd(slack, squares))));
         const __m256d across = _mm256_andnot_pd(signBit, _mm256_sub_pd(rho, r));
-        sum = _mm256_add_pd(sum, _mm256_blendv_pd(toEnd, across, within));
+        // A mask select: GCC turns a blend of a comparison into a branch per lane.
+        sum = _mm256_add_pd(
+            sum, _mm256_or_pd(_mm256_and_pd(within, across), _mm256_andnot_pd(within, toEnd)));
     }
     alignas(32) double parts[4];
     _mm256_store_pd(parts, sum);
@@ -286,6 +288,7 @@ MatchResult GeometricRecognizer::recognize(const Path2D& path) const {
             dy[i] = candidate[i].y - center.y;
             radii[i] = std::sqrt(dx[i] * dx[i] + dy[i] * dy[i]);
         }
+        const double centerOffset = std::hypot(center.x, center.y);
         std::vector<std::pair<double, size_t>> order;
         order.reserve(templates_.size());
         for (size_t i = 0; i < templates_.size(); ++i) {
@@ -301,7 +304,7 @@ MatchResult GeometricRecognizer::recognize(const Path2D& path) const {
                                       std::min(candidate.size(), profile.xs.size()),
                                       rangeTurn_.cosine,
                                       rangeTurn_.sine,
-                                      std::hypot(center.x, center.y)};
+                                      centerOffset};
             order.emplace_back(arcBound(bound), i);
         }
         std::sort(order.begin(), order.end());
@@ -574,7 +577,8 @@ void GeometricRecognizer::bestAngleDistances(const std::vector<double>& dx,
                                              const Path2D* const* group, size_t groupSize,
                                              std::vector<double>& packed, double* distances) const {
     const size_t count = dx.size();
-    packed.assign(2 * count * kLanes, 0.0);
+    // Lanes left empty in a last group keep what they held: their sums are never read.
+    packed.resize(2 * count * kLanes);
     double* templateX = packed.data();
     double* templateY = packed.data() + count * kLanes;
     for (size_t lane = 0; lane < groupSize; ++lane) {

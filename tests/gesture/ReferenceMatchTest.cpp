@@ -118,11 +118,12 @@ Path2D turned(const Path2D& path, double degrees) {
 // templates, strokes far from everything, short ones, and ones that cannot match at all.
 std::vector<Path2D> variedStrokes() {
     std::vector<Path2D> strokes;
-    HumanStrokes::Hand hand(1414);
-    for (int i = 0; i < 60; ++i)
-        strokes.push_back(hand.star(i % 5, i % 2 == 0).points);
-    for (int i = 0; i < 90; ++i)
-        strokes.push_back(hand.otherShape(i % HumanStrokes::Hand::shapeKinds()).points);
+    HumanStrokes::Hand hand(77);
+    for (int i = 0; i < 400; ++i) {
+        strokes.push_back(i % 4 == 0
+                              ? hand.star(i % 5, i % 8 == 0).points
+                              : hand.otherShape(i % HumanStrokes::Hand::shapeKinds()).points);
+    }
     for (const Gesture::SampleGestures::Entry& entry : Gesture::SampleGestures::catalogue()) {
         strokes.push_back(entry.makePath());
         strokes.push_back(turned(entry.makePath(), 11));
