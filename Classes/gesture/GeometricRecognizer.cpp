@@ -274,9 +274,10 @@ MatchResult GeometricRecognizer::recognize(const Path2D& path) const {
     const Path2D candidate = normalizePath(path);
     double bestDistance = std::numeric_limits<double>::max();
     int bestIndex = -1;
-    // A stroke that is not numeric (a tap, a level line) is at a non-number distance from every
-    // template, and a template that is not numeric from every stroke: neither ever matches.
-    if (isNumeric(candidate)) {
+    // A stroke that is not numeric (a tap, a level line) or has no points is at a non-number
+    // distance from every template, and a template that is not numeric from every stroke:
+    // neither ever matches.
+    if (!candidate.empty() && isNumeric(candidate)) {
         // Templates are tried nearest bound first, and once a bound exceeds the best distance
         // found, no template left can come closer. Ties still go to the template added first.
         const Point2D center = centroid(candidate);

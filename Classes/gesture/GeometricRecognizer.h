@@ -74,12 +74,14 @@ class GeometricRecognizer {
     int squareSize_;
     bool shouldIgnoreRotation_;
     std::vector<GestureTemplate> templates_;
-    // What matching needs to know of each template beyond its points.
+    // What matching needs to know of each template beyond its points, whose x, y and distance
+    // from the origin (its centroid) lie here in arrays of their own, ready for the bound that
+    // rules templates out.
     struct TemplateProfile {
-        bool numeric;               // false when its path holds a non-number: it never matches
-        std::vector<double> xs;     // its points' x, y and distance from the origin (its
-        std::vector<double> ys;     // centroid), each in an array of its own for the bound
-        std::vector<double> radii;  // that rules templates out
+        bool numeric;  // false when its path holds a non-number: it never matches
+        std::vector<double> xs;
+        std::vector<double> ys;
+        std::vector<double> radii;
     };
     std::vector<TemplateProfile> profiles_;
 
