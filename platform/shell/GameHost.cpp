@@ -272,6 +272,7 @@ bool GameHost::ensureOffscreen() {
         return false;
     offscreen_->beginFrame();
     offscreenRenderer_ = std::make_unique<engine::GlRenderer>();
+    offscreenRenderer_->setReleasePixelsOnUpload(true);  // it lives as long as the game
     return offscreenRenderer_->isReady();
 }
 
@@ -425,29 +426,39 @@ int GameHost::runMonkey() {
         return script::sceneClass(director.getRunningScene()) == "MainScene";
     };
     script::ScriptStatus status = script::ScriptStatus::Passed;
+    size_t played = 0;
     for (const script::Command& command : storm.commands) {
         if (command.op == script::Op::Back && onTheTitle()) {
             // The back key would quit here; the player comes back to the scene instead.
             if (!onTitle)
                 AppDelegate::startAt(options_.start);
             headlessFrame();
-            continue;
+        } else {
+            status = runner.run(script::Script{{command}});
+            if (command.op == script::Op::Back)
+                headlessFrame();  // the screen it closes is gone before the next key is judged
         }
-        status = runner.run(script::Script{{command}});
         if (status != script::ScriptStatus::Passed || director.isEnded())
             break;
+        ++played;
     }
     const bool stuck = !director.isEnded() && !director.getRunningScene();
+    const bool cutShort = played < storm.commands.size();
     std::printf(
         "monkey: %d events (seed %u) from %s: %llu frames, %d scene changes, %d unexpected "
-        "error lines%s\n",
+        "error lines%s%s\n",
         options_.monkey, seed, options_.start.empty() ? "MainScene" : options_.start.c_str(),
         static_cast<unsigned long long>(frames_ - framesBefore), scenes, unexpected,
-        stuck ? ", no scene running" : "");
+        stuck ? ", no scene running" : "",
+        cutShort ? (", the game quit after " + std::to_string(played) + " of " +
+                    std::to_string(storm.commands.size()) + " steps")
+                       .c_str()
+                 : "");
     if (status == script::ScriptStatus::Malformed) {
         std::fprintf(stderr, "twenty-tricks: monkey: %s\n", runner.message().c_str());
     }
-    return (unexpected > 0 || stuck || status == script::ScriptStatus::Malformed) ? 1 : 0;
+    return (unexpected > 0 || stuck || cutShort || status == script::ScriptStatus::Malformed) ? 1
+                                                                                              : 0;
 }
 
 int GameHost::runPreview() {
@@ -477,6 +488,7 @@ int GameHost::runWindow() {
     engine::GlRenderer renderer;
     if (!renderer.isReady())
         return 2;
+    renderer.setReleasePixelsOnUpload(true);  // it lives as long as the game
     window->setAppEventHandler([this](engine::AppEvent event) {
         switch (event) {
             case engine::AppEvent::Background:

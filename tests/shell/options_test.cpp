@@ -26,7 +26,7 @@ TEST(Options, MistakesAreNamed) {
         {{"--fly"}, "unknown option \"--fly\""}, {{"--script"}, "--script needs a value"},
         {{"--lang", "fr"}, "en or zh"},          {{"--seed", "12x"}, "whole number"},
         {{"--start", "Round21"}, "Round21"},     {{"--start", "Round07"}, "Round07"},
-        {{"--start", "Welcom"}, "Welcom"},
+        {{"--start", "Welcome"}, "Welcome"},
     };
     for (const auto& [args, mentions] : cases) {
         std::string error;
