@@ -30,7 +30,9 @@ void RoundFrame::onLayoutLoaded(engine::Node*) {
         this, engine::CallFunc::create(this, [this] { callTransition(); }), true);
     auto& store = engine::Engine::get().store();
     store.setBool(formatKey("round%d", GameEnviroment::getInstance()->getLv()), true);
-    store.flush();
+    // Only a round opened for the first time changes the file; a flush that rewrote it unchanged
+    // would make every later opening wait on the disk (two fsyncs) before its first frame.
+    store.flushPending();
     onRoundLoaded();
 }
 

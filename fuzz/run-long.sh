@@ -8,4 +8,4 @@ scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build/fuzz-long -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTT_FUZZ=ON \
   -DTT_FUZZ_SECONDS="$seconds" >/dev/null
 cmake --build build/fuzz-long -j"$(nproc)"
-ctest --test-dir build/fuzz-long -j"$(nproc)" -L fuzz --output-on-failure --timeout $((seconds + 300))
+ctest --test-dir build/fuzz-long -j"$(nproc)" -L fuzz --output-on-failure

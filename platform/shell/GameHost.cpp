@@ -215,7 +215,9 @@ void GameHost::connectEventLog() {
     engine_->backKey().setObserver([this] { events_.record("key", {{"key", "back"}}); });
     engine_->store().setObserver([this](const engine::StoreEvent& event) {
         engine::Json fields = {{"flush", event.kind == engine::StoreEventKind::Flush}};
-        if (event.kind != engine::StoreEventKind::Flush) {
+        if (event.kind == engine::StoreEventKind::Flush) {
+            fields["value"] = event.value != 0;  // whether the file was written
+        } else {
             fields["key"] = std::string(event.key);
             if (event.kind == engine::StoreEventKind::SetBool) {
                 fields["value"] = event.value != 0;

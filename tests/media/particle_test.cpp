@@ -54,6 +54,28 @@ TEST_F(ParticleTest, BadFilesGiveNoSystemAndNameTheFile) {
     }
 }
 
+// Found by the fuzzer: a rate so large that counting the frame's particles down one by one
+// never ended, and a pool size too large for any memory.
+TEST_F(ParticleTest, AbsurdRatesAndPoolsStayWithinTheLimit) {
+    auto system = ParticleSystem::create("fuzz/emission_rate_beyond_float_steps.plist");
+    ASSERT_TRUE(system);
+    onStage(system);
+    clock.step(3);
+    EXPECT_EQ(system->particleCount(), static_cast<size_t>(system->config().maxParticles));
+
+    errors.clear();
+    auto pool = ParticleSystem::create("fuzz/pool_beyond_int.plist");
+    ASSERT_TRUE(pool);
+    EXPECT_EQ(pool->config().maxParticles, engine::kMostParticles);
+    EXPECT_EQ(errorsMentioning("fuzz/pool_beyond_int.plist"), 1);
+
+    ParticleConfig huge = steady(3e38f, -1, 1);
+    huge.maxParticles = engine::kMostParticles;
+    auto flood = onStage(ParticleSystem::createWithConfig(huge, nullptr));
+    clock.step(2);
+    EXPECT_EQ(flood->particleCount(), static_cast<size_t>(engine::kMostParticles));
+}
+
 TEST_F(ParticleTest, EmitsRateTimesTime) {
     struct Case {
         const char* what;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -158,6 +159,49 @@ TEST_F(RenderTest, TexturesOutlivingTheRendererAreUploadedAgainByTheNext) {
     EXPECT_EQ(sprite->getTexture()->backendHandle(), 0u);
     renderer_ = std::make_unique<engine::GlRenderer>();
     EXPECT_TRUE(colorNear(drawFrame(*sprite), 50, 50, kGreen));
+}
+
+TEST_F(RenderTest, RecorderReceivesEveryQuadInDrawingOrderAndPolygonTrianglesUntilItIsCleared) {
+    const auto red = solidTexture(kRed), green = solidTexture(kGreen);
+    auto root = rowOfSprites({red, green}, 3);
+    auto* additive = static_cast<Sprite*>(root->getChildren()[1].get());
+    additive->setBlendMode(engine::BlendMode::Additive);
+    root->addChild(engine::LayerColor::create({0, 0, 255, 128}, 10, 20));
+    engine::FrameRecording recording;
+    renderer_->setRecorder(&recording);
+    drawFrame(*root);
+
+    // The colour layer: two triangles of its rectangle, in its premultiplied colour.
+    ASSERT_EQ(recording.triangles.size(), 2u);
+    float area = 0;
+    for (const engine::RecordedTriangle& triangle : recording.triangles) {
+        const engine::Vec2 u = triangle.corners[1] - triangle.corners[0];
+        const engine::Vec2 v = triangle.corners[2] - triangle.corners[0];
+        area += std::abs(u.x * v.y - u.y * v.x) / 2;
+        EXPECT_NEAR(triangle.color.b, 128.0f / 255, 0.01f);  // full blue at half opacity
+        EXPECT_NEAR(triangle.color.a, 128.0f / 255, 0.01f);
+    }
+    EXPECT_NEAR(area, 200.0f, 0.01f);
+    const auto& quads = recording.quads;
+
+    ASSERT_EQ(quads.size(), 3u);
+    const std::uint32_t expectedTextures[] = {red->backendHandle(), green->backendHandle(),
+                                              red->backendHandle()};
+    for (size_t i = 0; i < quads.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(quads[i].texture, expectedTextures[i]);
+        EXPECT_EQ(quads[i].blend, i == 1 ? engine::BlendMode::Additive : engine::BlendMode::Normal);
+        // The sprites are 16 wide and rotated about their centre at (20 + 20 i, 20).
+        const engine::Vec2 a = quads[i].corners[0].position, d = quads[i].corners[3].position;
+        EXPECT_NEAR((a.x + d.x) / 2, 20.0f + 20.0f * static_cast<float>(i), 0.01f);
+        EXPECT_NEAR((a.y + d.y) / 2, 20.0f, 0.01f);
+        EXPECT_NEAR((d - a).length(), 16.0f * std::sqrt(2.0f), 0.01f);
+    }
+
+    renderer_->setRecorder(nullptr);
+    drawFrame(*root);
+    EXPECT_EQ(quads.size(), 3u);
+    EXPECT_EQ(recording.triangles.size(), 2u);
 }
 
 TEST_F(RenderTest, PixelsReleasedOnUploadStillDrawEveryFrame) {

@@ -138,8 +138,6 @@ GlRenderer::GlRenderer() {
     if (!buildPrograms())
         return;
 
-    glGenBuffers(1, &quadBuffer_);
-    glGenBuffers(1, &polygonBuffer_);
     glGenBuffers(1, &indexBuffer_);
     std::vector<GLushort> indices(static_cast<size_t>(kMaxQuadsPerBatch) * 6);
     for (int quad = 0; quad < kMaxQuadsPerBatch; ++quad) {
@@ -171,8 +169,12 @@ GlRenderer::~GlRenderer() {
         glDeleteTextures(1, &id);
     }
     uploaded_.clear();
-    const GLuint buffers[3] = {quadBuffer_, polygonBuffer_, indexBuffer_};
-    glDeleteBuffers(3, buffers);
+    for (const StreamBuffer& buffer : streamBuffers_) {
+        const GLuint id = buffer.id;
+        glDeleteBuffers(1, &id);
+    }
+    const GLuint indices = indexBuffer_;
+    glDeleteBuffers(1, &indices);
     for (const Program* program : {&textured_, &texturedAlphaTest_, &colored_}) {
         if (program->id)
             glDeleteProgram(program->id);
@@ -208,7 +210,7 @@ void GlRenderer::beginFrame(const Director& director) {
 
 void GlRenderer::beginFrame(Size framePixels, Rect viewport, Size designSize) {
     batch_.clear();
-    quadBufferCursor_ = 0;
+    streamCursor_ = 0;
     drawCalls_ = 0;
     stencilDepth_ = 0;
     drawingStencil_ = false;
@@ -291,25 +293,17 @@ void GlRenderer::drawQuad(const Texture2D& texture, const QuadVertex (&corners)[
     batchTexture_ = handle;
     batchBlend_ = blend;
     batch_.insert(batch_.end(), corners, corners + 4);
+    if (recorder_ && !drawingStencil_) {
+        recorder_->quads.push_back(
+            {handle, blend, {corners[0], corners[1], corners[2], corners[3]}});
+    }
 }
 
 void GlRenderer::flushQuads() {
     if (batch_.empty())
         return;
     const size_t count = batch_.size();
-    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
-    if (quadBufferCursor_ + count > quadBufferCapacity_) {
-        // Draws already sent keep the old storage; the frame goes on in a larger one.
-        quadBufferCapacity_ = std::max({quadBufferCapacity_ * 2, count, size_t{4096}});
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(quadBufferCapacity_ * sizeof(QuadVertex)), nullptr,
-                     GL_DYNAMIC_DRAW);
-        quadBufferCursor_ = 0;
-    }
-    const size_t offset = quadBufferCursor_ * sizeof(QuadVertex);
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
-                    static_cast<GLsizeiptr>(count * sizeof(QuadVertex)), batch_.data());
-    quadBufferCursor_ += count;
+    uploadVertices(batch_.data(), count * sizeof(QuadVertex));
 
     const bool alphaTest = drawingStencil_ && stencilAlphaThreshold_ < 1;
     useProgram(alphaTest ? texturedAlphaTest_ : textured_);
@@ -318,7 +312,7 @@ void GlRenderer::flushQuads() {
     setBlend(batchBlend_);
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
 
-    const auto* base = reinterpret_cast<const char*>(offset);
+    const char* base = nullptr;  // the batch starts the buffer
     glEnableVertexAttribArray(kPositionAttribute);
     glEnableVertexAttribArray(kTexCoordAttribute);
     glEnableVertexAttribArray(kColorAttribute);
@@ -331,6 +325,24 @@ void GlRenderer::flushQuads() {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     batch_.clear();
+}
+
+void GlRenderer::uploadVertices(const void* data, size_t bytes) {
+    // Writing into a buffer that a draw of this frame still reads makes a software rasterizer
+    // finish everything drawn so far first, so each draw of a frame gets a buffer of its own.
+    if (streamCursor_ == streamBuffers_.size()) {
+        GLuint id = 0;
+        glGenBuffers(1, &id);
+        streamBuffers_.push_back({id, 0});
+    }
+    StreamBuffer& buffer = streamBuffers_[streamCursor_++];
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
+    if (bytes > buffer.capacity) {
+        buffer.capacity = std::max({bytes, buffer.capacity * 2, size_t{4096}});
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.capacity), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
 // --- polygons ------------------------------------------------------------------------------------
@@ -387,15 +399,14 @@ void GlRenderer::drawColoredTriangles(const Vec2* points, int count, std::uint32
     setBlend(BlendMode::Normal);
     const Color4F shown = premultiplied(color);
     glUniform4f(colorUniform_, shown.r, shown.g, shown.b, shown.a);
-
-    glBindBuffer(GL_ARRAY_BUFFER, polygonBuffer_);
-    const size_t bytes = static_cast<size_t>(count) * sizeof(Vec2);
-    if (bytes > polygonBufferCapacity_) {
-        polygonBufferCapacity_ = std::max(bytes, size_t{1024});
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(polygonBufferCapacity_), nullptr,
-                     GL_DYNAMIC_DRAW);
+    if (recorder_ && !drawingStencil_) {
+        for (int i = 2; i < count; ++i) {
+            const Vec2 first = mode == GL_TRIANGLE_FAN ? points[0] : points[i - 2];
+            recorder_->triangles.push_back({{first, points[i - 1], points[i]}, shown});
+        }
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), points);
+
+    uploadVertices(points, static_cast<size_t>(count) * sizeof(Vec2));
     glDisableVertexAttribArray(kTexCoordAttribute);
     glDisableVertexAttribArray(kColorAttribute);
     glEnableVertexAttribArray(kPositionAttribute);

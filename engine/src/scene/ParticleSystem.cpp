@@ -45,9 +45,15 @@ Color4F color(const PlistValue& file, const std::string& prefix, Color4F fallbac
             number(file, (prefix + "Alpha").c_str(), fallback.a)};
 }
 
-ParticleConfig readConfig(const PlistValue& file) {
+ParticleConfig readConfig(const PlistValue& file, const std::string& path) {
     ParticleConfig config;
-    config.maxParticles = static_cast<int>(number(file, "maxParticles", 100));
+    const float wanted = number(file, "maxParticles", 100);
+    if (wanted > static_cast<float>(kMostParticles))
+        logError("particle file \"%s\" asks for %g particles; it gets %d", path.c_str(), wanted,
+                 kMostParticles);
+    // NaN and negative counts come out as none.
+    config.maxParticles =
+        wanted > 0 ? static_cast<int>(std::min(wanted, static_cast<float>(kMostParticles))) : 0;
     config.duration = number(file, "duration", -1);
     config.sourcePositionVariance = {number(file, "sourcePositionVariancex", 0),
                                      number(file, "sourcePositionVariancey", 0)};
@@ -96,7 +102,7 @@ Ref<ParticleSystem> ParticleSystem::create(const std::string& plistPath) {
                  file ? "the top level is not a dictionary" : error.c_str());
         return nullptr;
     }
-    const ParticleConfig config = readConfig(*file);
+    const ParticleConfig config = readConfig(*file, plistPath);
     Ref<Texture2D> texture =
         config.textureFile.empty()
             ? dotTexture()
@@ -195,11 +201,14 @@ void ParticleSystem::update(float dt) {
             const size_t capacity = static_cast<size_t>(std::max(config_.maxParticles, 0));
             emitCounter_ += emitting * config_.emissionRate;
             // A small tolerance keeps float steps from losing a particle at whole counts.
-            while (emitCounter_ >= 1 - 1e-4f) {
+            while (emitCounter_ >= 1 - 1e-4f && particles_.size() < capacity) {
                 emitCounter_ -= 1;
-                if (particles_.size() < capacity)
-                    emit(emitter);
+                emit(emitter);
             }
+            // A full system drops the whole particles it had no room for. Done in one step, as
+            // a huge rate would make counting them down one by one never end.
+            if (emitCounter_ >= 1 - 1e-4f)
+                emitCounter_ = std::max(0.f, emitCounter_ - std::floor(emitCounter_ + 1e-4f));
         }
         if (config_.duration >= 0 && elapsed_ >= config_.duration)
             stopSystem();

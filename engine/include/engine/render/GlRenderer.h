@@ -6,6 +6,7 @@
 //   - polygons: convex fills with an optional border (colour layers, draw nodes)
 //   - clipping: nested stencil masks, inverted masks and an alpha threshold
 //   - textures: uploaded on first draw, freed when their Texture2D dies
+//   - recording: an optional list of every quad and triangle drawn (benchmarks replay it)
 //
 // The renderer works in the GL context that is current when it is made (a RenderTarget's) and
 // must be destroyed while that context is still current. Only one exists at a time. A frame:
@@ -27,6 +28,25 @@
 namespace engine {
 
 class Director;
+
+/// One quad as the renderer was given it: its GL texture, blend mode and corners.
+struct RecordedQuad {
+    std::uint32_t texture = 0;
+    BlendMode blend = BlendMode::Normal;
+    QuadVertex corners[4];
+};
+
+/// One filled triangle of a polygon or its border; the colour is premultiplied.
+struct RecordedTriangle {
+    Vec2 corners[3];
+    Color4F color;
+};
+
+/// What the renderer put on screen while recording (stencil masks are left out).
+struct FrameRecording {
+    std::vector<RecordedQuad> quads;
+    std::vector<RecordedTriangle> triangles;
+};
 
 class GlRenderer final : public Renderer {
   public:
@@ -56,6 +76,9 @@ class GlRenderer final : public Renderer {
     int drawCallsLastFrame() const { return lastFrameDrawCalls_; }
     /// Draw calls issued so far in the frame being drawn.
     int drawCallsThisFrame() const { return drawCalls_; }
+
+    /// Appends everything drawn on screen from now on to `recording`; null stops recording.
+    void setRecorder(FrameRecording* recording) { recorder_ = recording; }
 
     void drawQuad(const Texture2D& texture, const QuadVertex (&corners)[4],
                   BlendMode blend) override;
@@ -100,12 +123,18 @@ class GlRenderer final : public Renderer {
     const Program* currentProgram_ = nullptr;
     float scaleOffset_[4] = {1, 1, 0, 0};
 
-    std::uint32_t quadBuffer_ = 0;     // grows to the largest frame's quads
-    std::uint32_t indexBuffer_ = 0;    // prebuilt indices of kMaxQuadsPerBatch quads
-    std::uint32_t polygonBuffer_ = 0;  // points of one polygon or border
-    size_t quadBufferCapacity_ = 0;    // in vertices
-    size_t quadBufferCursor_ = 0;      // vertices already sent this frame
-    size_t polygonBufferCapacity_ = 0;
+    // A vertex buffer that one draw of the frame fills; the frame's n-th draw always takes
+    // the n-th, so no buffer is written while the GPU may still read it for this frame.
+    struct StreamBuffer {
+        std::uint32_t id = 0;
+        size_t capacity = 0;  // in bytes
+    };
+    /// Binds the frame's next stream buffer as the vertex buffer and fills it with `bytes`.
+    void uploadVertices(const void* data, size_t bytes);
+
+    std::uint32_t indexBuffer_ = 0;            // prebuilt indices of kMaxQuadsPerBatch quads
+    std::vector<StreamBuffer> streamBuffers_;  // grows to the busiest frame's draws
+    size_t streamCursor_ = 0;                  // stream buffers already used this frame
     std::vector<QuadVertex> batch_;
     std::uint32_t batchTexture_ = 0;
     BlendMode batchBlend_ = BlendMode::Normal;
@@ -120,6 +149,7 @@ class GlRenderer final : public Renderer {
 
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
+    FrameRecording* recorder_ = nullptr;
 
     // Textures uploaded by this renderer, so that their handles can be cleared when it dies.
     std::unordered_map<std::uint32_t, WeakRef<Texture2D>> uploaded_;

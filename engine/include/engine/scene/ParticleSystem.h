@@ -12,8 +12,11 @@
 namespace engine {
 
 /// What a particle file describes.
+/// The most particles one system keeps alive, whatever its file asks for.
+inline constexpr int kMostParticles = 10000;
+
 struct ParticleConfig {
-    int maxParticles = 100;
+    int maxParticles = 100;   // a file may ask for at most kMostParticles
     float duration = -1;      // seconds of emission; -1 emits forever
     float emissionRate = 10;  // particles per second; 0 means maxParticles / life
     Vec2 sourcePositionVariance;
