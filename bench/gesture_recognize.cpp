@@ -33,8 +33,9 @@ Gesture::Path2D drawnStar(int startTip) {
     return stroke;
 }
 
-void recognizeLoop(benchmark::State& state, const Gesture::GeometricRecognizer& recognizer) {
-    const Gesture::Path2D stroke = drawnStar(static_cast<int>(state.range(0)));
+void recognizeLoop(benchmark::State& state, const Gesture::GeometricRecognizer& recognizer,
+                   int startTip) {
+    const Gesture::Path2D stroke = drawnStar(startTip);
     Gesture::MatchResult match;
     for (auto _ : state) {
         match = recognizer.recognize(stroke);
@@ -44,29 +45,37 @@ void recognizeLoop(benchmark::State& state, const Gesture::GeometricRecognizer& 
     state.counters["templates"] = static_cast<double>(recognizer.templates().size());
 }
 
-void BM_RecognizeAgainstBuiltIns(benchmark::State& state) {
+void recognizeAgainstBuiltIns(benchmark::State& state, int startTip) {
     Gesture::GeometricRecognizer recognizer;
     recognizer.addBuiltInTemplates();
-    recognizeLoop(state, recognizer);
+    recognizeLoop(state, recognizer, startTip);
 }
-BENCHMARK(BM_RecognizeAgainstBuiltIns)
-    ->ArgName("startTip")
-    ->Arg(0)
-    ->Arg(2)
-    ->Unit(benchmark::kMicrosecond);
 
-void BM_RecognizeAgainstAllShipped(benchmark::State& state) {
+void recognizeAgainstAllShipped(benchmark::State& state, int startTip) {
     engine::Engine engine;
     engine.files().addSearchPath(TT_SOURCE_DIR "/Resources");
     Gesture::GeometricRecognizer recognizer;
     recognizer.loadTemplates();
-    recognizeLoop(state, recognizer);
+    recognizeLoop(state, recognizer, startTip);
 }
-BENCHMARK(BM_RecognizeAgainstAllShipped)
-    ->ArgName("startTip")
-    ->Arg(0)
-    ->Arg(2)
-    ->Unit(benchmark::kMicrosecond);
+
+// Stable names: "near" is the star drawn like the built-in one (from tip 0), "worst" the one
+// started at another tip (tip 2).
+const bool registered = [] {
+    const struct {
+        const char* name;
+        void (*run)(benchmark::State&, int);
+        int startTip;
+    } cases[] = {
+        {"gesture/builtin_near", recognizeAgainstBuiltIns, 0},
+        {"gesture/builtin_worst", recognizeAgainstBuiltIns, 2},
+        {"gesture/all_near", recognizeAgainstAllShipped, 0},
+        {"gesture/all_worst", recognizeAgainstAllShipped, 2},
+    };
+    for (const auto& c : cases)
+        benchmark::RegisterBenchmark(c.name, c.run, c.startTip)->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 }  // namespace
 

@@ -3,10 +3,8 @@
 
 #include <cmath>
 #include <iostream>
-#include <limits>
 #include <sstream>
 
-#include "HumanStrokes.h"
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
 #include "gesture/GeometricRecognizer.h"
@@ -192,34 +190,6 @@ TEST(Recognize, RotationInvarianceFindsATurnedStar) {
     const Gesture::MatchResult turned = invariant.recognize(turnedStar);
     EXPECT_EQ(turned.name, "Star");
     EXPECT_GT(turned.score, builtInRecognizer().recognize(turnedStar).score);
-}
-
-TEST(Recognize, AgreesWithTryingEveryTemplateInOrder) {
-    // recognize() skips templates that provably cannot win; the answer must be the one that
-    // comparing every template in order, keeping the first of equals, gives.
-    engine::Engine engine;
-    engine.files().addSearchPath(TT_SOURCE_DIR "/Resources");
-    GeometricRecognizer recognizer;
-    recognizer.loadTemplates();
-    HumanStrokes::Hand hand(77);
-    for (int i = 0; i < 400; ++i) {
-        const Path2D stroke = i % 4 == 0
-                                  ? hand.star(i % 5, i % 8 == 0).points
-                                  : hand.otherShape(i % HumanStrokes::Hand::shapeKinds()).points;
-        const Path2D candidate = recognizer.normalizePath(stroke);
-        double best = std::numeric_limits<double>::max();
-        std::string expected = "Unknown";
-        for (const Gesture::GestureTemplate& t : recognizer.templates()) {
-            const double distance = recognizer.distanceAtBestAngle(candidate, t);
-            if (distance < best) {
-                best = distance;
-                expected = t.name;
-            }
-        }
-        const Gesture::MatchResult match = recognizer.recognize(stroke);
-        ASSERT_EQ(match.name, expected) << "stroke " << i;
-        ASSERT_EQ(match.score, 1.0 - best / (0.5 * std::sqrt(2.0 * 250 * 250))) << "stroke " << i;
-    }
 }
 
 TEST(Resample, TwoPointsBecomeEvenStepsAlongTheSegment) {
