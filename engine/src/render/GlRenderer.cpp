@@ -240,7 +240,9 @@ void GlRenderer::beginFrame(Size framePixels, Rect viewport, Size designSize) {
                static_cast<GLsizei>(framePixels.height));
     glClearColor(0, 0, 0, 1);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Only the colour: each clipping node clears its own stencil bit as it opens, and a
+    // software rasterizer pays milliseconds for clearing a packed depth-stencil buffer.
+    glClear(GL_COLOR_BUFFER_BIT);
 
     const auto left = static_cast<GLint>(std::lround(viewport.minX()));
     const auto bottom = static_cast<GLint>(std::lround(viewport.minY()));
