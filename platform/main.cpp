@@ -1,5 +1,8 @@
 // Twenty Tricks: the desktop window, or headless for play scripts (see --help).
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -7,6 +10,12 @@
 #include "shell/Options.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Every round decodes pictures of a few megabytes and drops them when it is left. glibc
+    // would raise its mmap threshold after the first such free and serve later pictures from
+    // the heap, which never shrinks; a fixed threshold hands them back to the system.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     std::string error;
     auto options = shell::parseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!options) {

@@ -275,6 +275,7 @@ bool GameHost::ensureOffscreen() {
         return false;
     offscreen_->beginFrame();
     offscreenRenderer_ = std::make_unique<engine::GlRenderer>();
+    offscreenRenderer_->setReleasePixelsOnUpload(true);  // it lives as long as the game
     return offscreenRenderer_->isReady();
 }
 
@@ -480,6 +481,7 @@ int GameHost::runWindow() {
     engine::GlRenderer renderer;
     if (!renderer.isReady())
         return 2;
+    renderer.setReleasePixelsOnUpload(true);  // it lives as long as the game
     window->setAppEventHandler([this](engine::AppEvent event) {
         switch (event) {
             case engine::AppEvent::Background:

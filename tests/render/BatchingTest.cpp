@@ -194,5 +194,17 @@ TEST_F(RenderTest, TexturesOutlivingTheRendererAreUploadedAgainByTheNext) {
     EXPECT_TRUE(colorNear(drawFrame(*sprite), 50, 50, kGreen));
 }
 
+TEST_F(RenderTest, PixelsReleasedOnUploadStillDrawEveryFrame) {
+    renderer_->setReleasePixelsOnUpload(true);
+    auto texture = solidTexture(kGreen);
+    auto sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(50, 50);
+    EXPECT_TRUE(colorNear(drawFrame(*sprite), 50, 50, kGreen));
+    EXPECT_TRUE(texture->pixels().empty());
+    EXPECT_EQ(texture->memoryBytes(), static_cast<size_t>(texture->pixelsWide()) *
+                                          texture->pixelsHigh() * 4);
+    EXPECT_TRUE(colorNear(drawFrame(*sprite), 50, 50, kGreen));
+}
+
 }  // namespace
 }  // namespace render_test

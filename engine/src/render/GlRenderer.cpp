@@ -536,6 +536,8 @@ std::uint32_t GlRenderer::textureHandle(const Texture2D& texture) {
     // The handle is the renderer's cache on the texture, not part of the picture.
     auto& cached = const_cast<Texture2D&>(texture);
     cached.setBackendHandle(id);
+    if (releasePixelsOnUpload_)
+        cached.releasePixels();
     uploaded_[id] = WeakRef<Texture2D>(&cached);
     return id;
 }

@@ -3,7 +3,11 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
+#include <zlib.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -46,21 +50,58 @@ bool RenderTarget::saveScreenshot(const std::string& path) {
     return savePng(readPixels(), path);
 }
 
+namespace {
+
+// Screenshots are written often (a demo run writes one per screen), so they favour speed over
+// size: the cheapest filter and zlib's fastest level. libpng reports errors by longjmp, so
+// nothing with a destructor lives in this function.
+bool writePng(const FramePixels& pixels, std::FILE* file) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width),
+                 static_cast<png_uint_32>(pixels.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, Z_BEST_SPEED);
+    png_write_info(png, info);
+    const size_t rowBytes = static_cast<size_t>(pixels.width) * 4;
+    for (int y = 0; y < pixels.height; ++y)
+        png_write_row(png, pixels.rgba.data() + rowBytes * static_cast<size_t>(y));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
 bool savePng(const FramePixels& pixels, const std::string& path) {
     if (pixels.width <= 0 || pixels.height <= 0 ||
         pixels.rgba.size() != static_cast<size_t>(pixels.width) * pixels.height * 4) {
         logError("screenshot \"%s\": there are no pixels to save", path.c_str());
         return false;
     }
-    // SDL only reads the pixels through the surface; it never writes them.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(pixels.rgba.data()), pixels.width, pixels.height, 32,
-        pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
-    const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!saved)
-        logError("screenshot \"%s\" cannot be written: %s", path.c_str(), SDL_GetError());
-    SDL_FreeSurface(surface);
-    return saved;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        logError("screenshot \"%s\" cannot be written: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    const bool written = writePng(pixels, file);
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        logError("screenshot \"%s\" cannot be written", path.c_str());
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
 }
 
 FramePixels loadPng(const std::string& path) {

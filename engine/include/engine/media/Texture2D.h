@@ -24,6 +24,8 @@ class Texture2D : public Object {
     }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     size_t memoryBytes() const { return static_cast<size_t>(width_) * height_ * 4; }
+    /// Frees the pixels in memory once the renderer holds its own copy (see GlRenderer).
+    void releasePixels() { std::vector<std::uint8_t>().swap(pixels_); }
 
     /// A stand-in for a picture that could not be loaded (drawn magenta).
     bool isPlaceholder() const { return placeholder_; }

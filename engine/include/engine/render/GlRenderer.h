@@ -47,6 +47,11 @@ class GlRenderer final : public Renderer {
     /// Sends what is still batched; the frame is complete in the framebuffer after this.
     void endFrame();
 
+    /// Frees each picture's pixels in memory once they are uploaded, halving what textures
+    /// cost. Only for a renderer that lives as long as the textures it draws (the game's one
+    /// renderer): a later renderer could not upload them again.
+    void setReleasePixelsOnUpload(bool release) { releasePixelsOnUpload_ = release; }
+
     /// Draw calls issued during the last complete frame.
     int drawCallsLastFrame() const { return lastFrameDrawCalls_; }
     /// Draw calls issued so far in the frame being drawn.
@@ -85,6 +90,7 @@ class GlRenderer final : public Renderer {
     void buildBorder(const Vec2* points, int count, float width);
     static void releaseTextureHandle(std::uint32_t handle);
 
+    bool releasePixelsOnUpload_ = false;
     bool ready_ = false;
     Program textured_;
     Program texturedUntinted_;   // for batches whose every corner is opaque white

@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""Turns the benchmark results (Google Benchmark JSON files, whole_game.json, bunnymark.json)
+into docs/performance.md: one row per scene, the whole-game figures and the side-by-side ratios,
+each against its target, with the machine they were measured on.
+
+    bench/report.py --results build/bench/results --out docs/performance.md
+"""
+import argparse
+import datetime
+import glob
+import json
+import os
+import platform
+import subprocess
+
+SCENES = ["MainScene", "Welcom", "Welcom2", "SelectScene", "Finish"] + [
+    f"Round{n}" for n in range(1, 21)]
+SCENE_TITLES = {"MainScene": "title", "Welcom": "intro page 1", "Welcom2": "intro page 2",
+                "SelectScene": "level select", "Finish": "finale"}
+UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def load_benchmarks(results):
+    """Median (or only) run of every benchmark, by name, from every bench_*.json."""
+    found = {}
+    for path in sorted(glob.glob(os.path.join(results, "bench_*.json"))):
+        with open(path, encoding="utf-8") as source:
+            data = json.load(source)
+        for entry in data.get("benchmarks", []):
+            name = entry.get("run_name", entry["name"])
+            if entry.get("run_type") == "aggregate":
+                if entry.get("aggregate_name") != "median":
+                    continue
+            elif name in found:
+                continue  # a median of the repetitions wins over any single run
+            entry = dict(entry)
+            entry["ms"] = entry["real_time"] * UNIT_TO_MS[entry.get("time_unit", "ns")]
+            entry["program"] = os.path.basename(path)[:-5]
+            found[name] = entry
+    return found
+
+
+def load_json(results, name):
+    path = os.path.join(results, name)
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as source:
+        return json.load(source)
+
+
+def machine():
+    def first(command):
+        try:
+            return subprocess.run(command, capture_output=True, text=True,
+                                  check=False).stdout.strip()
+        except OSError:
+            return ""
+    cpu = ""
+    with open("/proc/cpuinfo", encoding="utf-8") as info:
+        for line in info:
+            if line.startswith("model name"):
+                cpu = line.split(":", 1)[1].strip()
+                break
+    memory = ""
+    with open("/proc/meminfo", encoding="utf-8") as info:
+        for line in info:
+            if line.startswith("MemTotal"):
+                memory = f"{int(line.split()[1]) / 1024 / 1024:.0f} GiB"
+                break
+    system = platform.platform()
+    if os.path.exists("/etc/os-release"):
+        with open("/etc/os-release", encoding="utf-8") as release:
+            for line in release:
+                if line.startswith("PRETTY_NAME="):
+                    system = line.split("=", 1)[1].strip().strip('"') + ", Linux " + \
+                        platform.release()
+    mesa = first(["dpkg-query", "-W", "-f=${Version}", "libgl1-mesa-dri"])
+    compiler = first(["c++", "--version"]).splitlines()
+    return {
+        "cpu": f"{cpu}, {os.cpu_count()} logical cores",
+        "memory": memory,
+        "system": system,
+        "graphics": f"Mesa llvmpipe (software rasterizer), Mesa {mesa}" if mesa else "Mesa llvmpipe",
+        "compiler": compiler[0] if compiler else "",
+    }
+
+
+def ms(entry, digits=2):
+    return "n/a" if entry is None else f"{entry['ms']:.{digits}f}"
+
+
+def verdict(value, limit, below=True):
+    if value is None:
+        return "not measured"
+    return "met" if (value < limit if below else value >= limit) else "**missed**"
+
+
+def scene_table(bench):
+    lines = [
+        "| Scene | Warm build (ms) | Cold build (ms) | Update per frame (ms) | Busiest timeline |"
+        " Draw per frame (ms) | Plain loop (ms) | Draw / plain | Textures after leaving (KiB) |",
+        "|---|---:|---:|---:|---|---:|---:|---:|---:|",
+    ]
+    misses = []
+    for scene in SCENES:
+        warm, cold = bench.get(f"build_warm/{scene}"), bench.get(f"build_cold/{scene}")
+        update, draw = bench.get(f"update/{scene}"), bench.get(f"draw/{scene}")
+        plain, textures = bench.get(f"plain_draw/{scene}"), bench.get(
+            f"textures_after_leave/{scene}")
+        if not any((warm, cold, update, draw, plain, textures)):
+            continue
+        ratio = f"{draw['ms'] / plain['ms']:.2f}" if draw and plain and plain["ms"] > 0 else "n/a"
+        held = "n/a"
+        if textures and "texture_bytes" in textures:
+            held = f"{textures['texture_bytes'] / 1024:.0f}"
+            if "baseline_bytes" in textures:
+                held += f" (stack {textures['baseline_bytes'] / 1024:.0f})"
+                if scene.startswith("Round") and \
+                        textures["texture_bytes"] != textures["baseline_bytes"]:
+                    misses.append(f"{scene}: textures left behind after the round")
+        for figure, entry, limit in (("warm build", warm, 16), ("cold build", cold, 60),
+                                     ("update", update, 0.2), ("draw", draw, 4)):
+            if entry is not None and entry["ms"] >= limit:
+                misses.append(f"{scene}: {figure} {entry['ms']:.2f} ms (target {limit} ms)")
+        title = scene + (f" ({SCENE_TITLES[scene]})" if scene in SCENE_TITLES else "")
+        lines.append(
+            f"| {title} | {ms(warm)} | {ms(cold)} | {ms(update, 3)} | "
+            f"{(update or {}).get('label', '') or 'n/a'} | {ms(draw)} | {ms(plain)} | {ratio} | "
+            f"{held} |")
+    return lines, misses
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--results", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+
+    bench = load_benchmarks(args.results)
+    whole = load_json(args.results, "whole_game.json") or {}
+    bunny = load_json(args.results, "bunnymark.json") or {}
+    host = machine()
+
+    out = ["# Performance", "",
+           "Written by `bench/run-benchmarks.sh` (do not edit by hand; run it again). "
+           "Times are medians of repeated runs, real (wall-clock) time.", "",
+           f"Measured on {datetime.date.today().isoformat()}:", "",
+           f"- CPU: {host['cpu']}; memory {host['memory']}",
+           f"- System: {host['system']}",
+           f"- Graphics: {host['graphics']} (no GPU: every pixel is drawn by the CPU)",
+           f"- Compiler: {host['compiler']}, Release build", ""]
+
+    out += ["## Every scene", "",
+            "Targets: warm build under 16 ms, cold build (texture and sprite-frame caches "
+            "emptied) under 60 ms, update (actions, schedules, timelines, touch dispatch with a "
+            "finger dragged across) under 0.2 ms per frame while the scene's busiest timeline "
+            "runs, draw under 4 ms per frame offscreen at 960 x 640. The plain loop draws the same "
+            "triangles from one vertex buffer with one call per texture: the limit for our "
+            "renderer (target: within 1.1x). The last column is the texture memory still held "
+            "after the scene was left and the cache purged, beside what the scenes still on the "
+            "stack hold; for a round the two must be equal.", ""]
+    table, misses = scene_table(bench)
+    out += table + [""]
+
+    launch = bench.get("launch_to_first_title_frame")
+    gesture = {key: bench.get(f"gesture/{key}") for key in
+               ("builtin_near", "builtin_worst", "all_near", "all_worst")}
+    worst_gesture = max((g["ms"] for g in gesture.values() if g), default=None)
+    shots, frames = whole.get("screenshots_only"), whole.get("every_frame")
+    out += ["## The whole game", "",
+            "| Figure | Measured | Target | |", "|---|---:|---:|---|"]
+    out.append(f"| Launch to the first drawn title frame | {ms(launch, 1)} ms | under 300 ms | "
+               f"{verdict(launch and launch['ms'], 300)} |")
+    if shots:
+        out.append(f"| Headless playthrough of all twenty rounds, drawing only for screenshots | "
+                   f"{shots['times_real_time']:.0f}x real time ({shots['game_seconds']:.0f} s of "
+                   f"play in {shots['wall_seconds']:.2f} s) | at least 100x | "
+                   f"{verdict(shots['times_real_time'], 100, below=False)} |")
+    if frames:
+        out.append(f"| The same, drawing every frame (`--render`) | "
+                   f"{frames['times_real_time']:.1f}x real time (in {frames['wall_seconds']:.1f} s)"
+                   f" | at least 5x | {verdict(frames['times_real_time'], 5, below=False)} |")
+    if shots and frames:
+        peak = max(shots["peak_rss_mib"], frames["peak_rss_mib"])
+        out.append(f"| Peak resident memory of the playthrough | {shots['peak_rss_mib']:.0f} MiB "
+                   f"({frames['peak_rss_mib']:.0f} MiB drawing every frame) | under 150 MB | "
+                   f"{verdict(peak * 1.048576, 150)} |")
+    if worst_gesture is not None:
+        parts = ", ".join(f"{key.replace('_', ' ')} {g['ms'] * 1000:.1f} us"
+                          for key, g in gesture.items() if g)
+        out.append(f"| Recognition of a 128-point stroke (worst of: {parts}) | "
+                   f"{worst_gesture * 1000:.1f} us | under 50 us | "
+                   f"{verdict(worst_gesture * 1000, 50)} |")
+    out.append("")
+
+    out += ["## Side by side", "", "Each pair was measured in the same run.", "",
+            "| Comparison | Ours | Limit or peer | Ratio | Target | |",
+            "|---|---:|---:|---:|---:|---|"]
+    ours_draw, plain_draw = bench.get("BM_NodeTreeThroughGlRenderer"), bench.get(
+        "BM_PlainLoopOneDrawCall")
+    if ours_draw and plain_draw:
+        ratio = ours_draw["ms"] / plain_draw["ms"]
+        out.append(f"| 10,000 rotated sprites drawn offscreen: node tree and renderer against one "
+                   f"buffer and one call | {ms(ours_draw)} ms | {ms(plain_draw)} ms | "
+                   f"{ratio:.2f}x | 1.1x | {verdict(ratio, 1.1 + 1e-9)} |")
+    manager = bench.get("actions/manager")
+    for flat_name, what in (("actions/flat_loop_nodes", "writing into the same nodes"),
+                            ("actions/flat_loop_array", "writing into a float array")):
+        flat = bench.get(flat_name)
+        if manager and flat:
+            ratio = manager["ms"] / flat["ms"]
+            target = "2x" if flat_name.endswith("nodes") else "(reference)"
+            out.append(f"| 10,000 running actions a frame: action manager against a flat loop "
+                       f"{what} | {ms(manager, 3)} ms | {ms(flat, 3)} ms | {ratio:.1f}x | {target} | "
+                       f"{verdict(ratio, 2) if flat_name.endswith('nodes') else ''} |")
+    out.append("")
+
+    if bunny:
+        out += ["## Bunnymark", "",
+                "N bunnies, each a node moving, bouncing off the edges and rotating, drawn every "
+                "frame, vsync off; median and 99th-percentile frame time. The window runs under a "
+                "virtual display (Xvfb) on the software rasterizer; LOVE 11 draws with one "
+                "SpriteBatch, SFML 2.5 with one vertex array (bench/peers/).", "",
+                "| Program | Bunnies | Median (ms) | 99th percentile (ms) |", "|---|---:|---:|---:|"]
+        for key, title in (("ours_window", "Twenty Tricks' engine, window"),
+                           ("love", "LOVE 11, window"), ("sfml", "SFML 2.5, window"),
+                           ("ours_offscreen", "Twenty Tricks' engine, offscreen")):
+            run = bunny.get(key)
+            if run:
+                out.append(f"| {title} | {run['bunnies']:,} | {run['median_ms']:.2f} | "
+                           f"{run['p99_ms']:.2f} |")
+        if "max_bunnies" in bunny:
+            out += ["", f"The largest number of bunnies our engine keeps at 60 frames a second in "
+                        f"the window: **{bunny['max_bunnies']:,}**."]
+        ours = bunny.get("ours_window")
+        peers = [bunny.get(k) for k in ("love", "sfml") if bunny.get(k)]
+        if ours and peers:
+            ahead = all(ours["median_ms"] < p["median_ms"] for p in peers)
+            out += ["", "Ahead of both peers at the same number of bunnies: " +
+                    ("yes." if ahead else "**no**.")]
+            if not ahead:
+                misses.append("bunnymark: not ahead of both peers")
+        out.append("")
+
+    rest = [(name, entry) for name, entry in sorted(bench.items())
+            if not name.split("/")[0] in ("build_warm", "build_cold", "update", "draw",
+                                          "plain_draw", "textures_after_leave", "gesture",
+                                          "actions")
+            and name not in ("launch_to_first_title_frame", "BM_NodeTreeThroughGlRenderer",
+                             "BM_PlainLoopOneDrawCall")]
+    if rest:
+        out += ["## Other benchmarks", "", "| Program | Benchmark | Median (ms) |", "|---|---|---:|"]
+        out += [f"| {e['program']} | {name} | {e['ms']:.4f} |" for name, e in rest]
+        out.append("")
+
+    if launch is not None and launch["ms"] >= 300:
+        misses.append("launch over 300 ms")
+    out += ["## Targets missed", ""]
+    out += [f"- {miss}" for miss in misses] if misses else ["None."]
+    out.append("")
+    with open(args.out, "w", encoding="utf-8") as target:
+        target.write("\n".join(out))
+
+
+if __name__ == "__main__":
+    main()
