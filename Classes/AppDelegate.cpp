@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "EffectFunc.h"
 #include "Finish.h"
 #include "MainScene.h"
 #include "MusicManager.h"
@@ -23,7 +24,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setDesignResolutionSize({960, 640}, engine::ResolutionPolicy::ShowAll);
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
-    engine::Engine::get().spriteFrames().addSpriteFramesWithFile("tps/transition.plist");
+    engine::Engine::get().spriteFrames().addSpriteFramesWithFile(kTransitionSheet);
     engine::Ref<engine::Scene> title = MainScene::scene();
     if (!title) {
         // Without the title there is nothing to show; its layout's error line says why.

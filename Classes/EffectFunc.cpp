@@ -16,6 +16,21 @@ namespace {
 constexpr int kTransitionZOrder = 1000;
 constexpr int kFrameCount = 8;
 constexpr float kFrameDelay = 0.05f;
+
+// The transition's frames in playing order; a missing one is skipped.
+std::vector<engine::Ref<engine::SpriteFrame>> transitionFrames(bool reverse) {
+    auto& cache = engine::Engine::get().spriteFrames();
+    std::vector<engine::Ref<engine::SpriteFrame>> frames;
+    frames.reserve(kFrameCount);
+    for (int i = 0; i < kFrameCount; ++i) {
+        const int number = reverse ? kFrameCount - i : i + 1;
+        char name[32];
+        std::snprintf(name, sizeof name, "transition%d.png", number);
+        if (engine::SpriteFrame* frame = cache.spriteFrameByName(name))
+            frames.emplace_back(frame);
+    }
+    return frames;
+}
 }  // namespace
 
 void EffectFunc::playAnimationTransition(engine::Node* node,
@@ -23,44 +38,39 @@ void EffectFunc::playAnimationTransition(engine::Node* node,
                                          bool reverse) {
     if (!node)
         return;
-    auto& cache = engine::Engine::get().spriteFrames();
-    std::vector<engine::Ref<engine::SpriteFrame>> frames;
-    frames.reserve(kFrameCount);
-    engine::Ref<engine::Sprite> sprite;
-    for (int i = 0; i < kFrameCount; ++i) {
-        const int number = reverse ? kFrameCount - i : i + 1;
-        char name[32];
-        std::snprintf(name, sizeof name, "transition%d.png", number);
-        engine::SpriteFrame* frame = cache.spriteFrameByName(name);
-        if (!frame)
-            continue;  // a missing frame is skipped
-        frames.emplace_back(frame);
-        if (sprite)
-            continue;
-        // The sprite is made from the first frame found; normally the first one visited.
-        sprite = engine::Sprite::createWithSpriteFrame(frames.back());
-        const engine::Size size = sprite->boundingBox().size;
-        const engine::Size visible = engine::Engine::get().director().getVisibleSize();
-        if (size.width > 0 && size.height > 0 && !(size == visible)) {
-            sprite->setScale(std::max(visible.width / size.width, visible.height / size.height));
+    std::vector<engine::Ref<engine::SpriteFrame>> frames = transitionFrames(reverse);
+    // Frames dropped from the cache come back from their sheet; a sheet that cannot be read
+    // was reported once, when the game started, so the cache says nothing more about it.
+    if (frames.empty() &&
+        engine::Engine::get().spriteFrames().addSpriteFramesWithFile(kTransitionSheet)) {
+        frames = transitionFrames(reverse);
+        if (frames.empty()) {
+            engine::logError(
+                "sprite sheet \"%s\" has none of the frames \"transition1.png\" to "
+                "\"transition8.png\"",
+                kTransitionSheet);
         }
-        sprite->setPosition(VisibleRect::center());
-        node->addChild(sprite, kTransitionZOrder, kTransitionTag);
     }
-    if (!sprite) {
+    if (frames.empty()) {
         // Without the transition art the screen simply does not close; the game still moves on
-        // after the transition's time.
-        engine::logError(
-            "transition frames \"transition1.png\" to \"transition8.png\" are missing "
-            "from the sprite-frame cache (tps/transition.plist)");
-        // An empty stand-in takes the sprite's place, so that the callers' removal by tag and
-        // the timelines that stop the scene's own actions treat it the same way.
+        // after the transition's time. An empty stand-in takes the sprite's place, so that the
+        // callers' removal by tag and the timelines that stop the scene's own actions treat it
+        // the same way.
         auto standIn = engine::Node::create();
         node->addChild(standIn, kTransitionZOrder, kTransitionTag);
         standIn->runAction(engine::Sequence::create(
             {engine::DelayTime::create(kFrameCount * kFrameDelay), std::move(callback)}));
         return;
     }
+    // The sprite is made from the first frame, scaled to cover the screen.
+    auto sprite = engine::Sprite::createWithSpriteFrame(frames.front());
+    const engine::Size size = sprite->boundingBox().size;
+    const engine::Size visible = engine::Engine::get().director().getVisibleSize();
+    if (size.width > 0 && size.height > 0 && !(size == visible)) {
+        sprite->setScale(std::max(visible.width / size.width, visible.height / size.height));
+    }
+    sprite->setPosition(VisibleRect::center());
+    node->addChild(sprite, kTransitionZOrder, kTransitionTag);
     auto animation = engine::Animation::create(frames, kFrameDelay);
     sprite->runAction(
         engine::Sequence::create({engine::Animate::create(animation), std::move(callback)}));

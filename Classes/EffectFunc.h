@@ -7,6 +7,8 @@
 
 /// Tag of the transition sprite in the scene it covers.
 inline constexpr int kTransitionTag = 12032;
+/// The sprite sheet that holds the transition's frames, loaded when the game starts.
+inline constexpr const char* kTransitionSheet = "tps/transition.plist";
 
 class EffectFunc {
   public:

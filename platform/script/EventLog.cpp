@@ -31,7 +31,8 @@ void EventLog::record(const std::string& type, engine::Json fields) {
         for (auto it = event.fields.begin(); it != event.fields.end(); ++it) {
             line[it.key()] = it.value();
         }
-        const std::string text = line.dump();
+        // A log line may quote the bytes of a damaged file: they are written replaced, not thrown.
+        const std::string text = line.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
         std::fprintf(file_, "%s\n", text.c_str());
         std::fflush(file_);
     }
@@ -40,7 +41,8 @@ void EventLog::record(const std::string& type, engine::Json fields) {
 
 namespace {
 std::string asText(const engine::Json& value) {
-    return value.is_string() ? value.get<std::string>() : value.dump();
+    return value.is_string() ? value.get<std::string>()
+                             : value.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
 }
 }  // namespace
 

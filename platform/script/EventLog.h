@@ -30,7 +30,8 @@ class EventLog {
     /// The clock the events are stamped with (seconds).
     void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
-    /// Records one event of `type` with its fields (an object).
+    /// Records one event of `type` with its fields (an object); its line reaches the file (the
+    /// system's buffers) at once, so a killed game leaves a whole log up to its last event.
     void record(const std::string& type, engine::Json fields);
 
     const std::vector<Event>& events() const { return events_; }

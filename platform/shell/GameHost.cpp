@@ -216,7 +216,9 @@ void GameHost::connectEventLog() {
     engine_->backKey().setObserver([this] { events_.record("key", {{"key", "back"}}); });
     engine_->store().setObserver([this](const engine::StoreEvent& event) {
         engine::Json fields = {{"flush", event.kind == engine::StoreEventKind::Flush}};
-        if (event.kind != engine::StoreEventKind::Flush) {
+        if (event.kind == engine::StoreEventKind::Flush) {
+            fields["value"] = event.value != 0;  // whether the file was written
+        } else {
             fields["key"] = std::string(event.key);
             if (event.kind == engine::StoreEventKind::SetBool) {
                 fields["value"] = event.value != 0;
@@ -429,29 +431,39 @@ int GameHost::runMonkey() {
         return script::sceneClass(director.getRunningScene()) == "MainScene";
     };
     script::ScriptStatus status = script::ScriptStatus::Passed;
+    size_t played = 0;
     for (const script::Command& command : storm.commands) {
         if (command.op == script::Op::Back && onTheTitle()) {
             // The back key would quit here; the player comes back to the scene instead.
             if (!onTitle)
                 AppDelegate::startAt(options_.start);
             headlessFrame();
-            continue;
+        } else {
+            status = runner.run(script::Script{{command}});
+            if (command.op == script::Op::Back)
+                headlessFrame();  // the screen it closes is gone before the next key is judged
         }
-        status = runner.run(script::Script{{command}});
         if (status != script::ScriptStatus::Passed || director.isEnded())
             break;
+        ++played;
     }
     const bool stuck = !director.isEnded() && !director.getRunningScene();
+    const bool cutShort = played < storm.commands.size();
     std::printf(
         "monkey: %d events (seed %u) from %s: %llu frames, %d scene changes, %d unexpected "
-        "error lines%s\n",
+        "error lines%s%s\n",
         options_.monkey, seed, options_.start.empty() ? "MainScene" : options_.start.c_str(),
         static_cast<unsigned long long>(frames_ - framesBefore), scenes, unexpected,
-        stuck ? ", no scene running" : "");
+        stuck ? ", no scene running" : "",
+        cutShort ? (", the game quit after " + std::to_string(played) + " of " +
+                    std::to_string(storm.commands.size()) + " steps")
+                       .c_str()
+                 : "");
     if (status == script::ScriptStatus::Malformed) {
         std::fprintf(stderr, "twenty-tricks: monkey: %s\n", runner.message().c_str());
     }
-    return (unexpected > 0 || stuck || status == script::ScriptStatus::Malformed) ? 1 : 0;
+    return (unexpected > 0 || stuck || cutShort || status == script::ScriptStatus::Malformed) ? 1
+                                                                                              : 0;
 }
 
 int GameHost::runPreview() {

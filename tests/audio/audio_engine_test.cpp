@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -171,6 +176,32 @@ TEST_F(AudioTest, AFileThatCannotBePlayedIsReportedOnceAndAnsweredNeutrally) {
         ASSERT_EQ(errors_.lines().size(), 1u);
         EXPECT_NE(errors_.lines()[0].find(path), std::string::npos) << errors_.lines()[0];
     }
+}
+
+// A game sound cut in half still decodes frame by frame; the length its encoder wrote into its
+// first frame gives it away, and the cut file is answered like any bad one. The whole file plays.
+TEST_F(AudioTest, ASoundCutOffIsReportedAndItsWholeFilePlays) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("twenty-audio-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ifstream whole(TT_SOURCE_DIR "/Resources/wav/round1/fire.mp3", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(whole), {}};
+    ASSERT_GT(bytes.size(), 1000u);
+    std::ofstream(folder / "whole.mp3", std::ios::binary) << bytes;
+    std::ofstream(folder / "cut.mp3", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    engine_.files().addSearchPath(folder.string());
+
+    EXPECT_NE(audio().playEffect("whole.mp3", false), 0u);
+    EXPECT_TRUE(audio().preloadBackgroundMusic("whole.mp3"));
+    EXPECT_TRUE(errors_.lines().empty());
+
+    EXPECT_EQ(audio().playEffect("cut.mp3", false), 0u);
+    audio().playBackgroundMusic("cut.mp3", true);
+    EXPECT_FALSE(lastCall().succeeded);
+    ASSERT_EQ(errors_.lines().size(), 1u);
+    EXPECT_NE(errors_.lines()[0].find("cut.mp3"), std::string::npos) << errors_.lines()[0];
+    EXPECT_NE(errors_.lines()[0].find("cut off"), std::string::npos) << errors_.lines()[0];
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -118,6 +118,27 @@ TEST_F(DirectorTest, SlideInTransitionLastsItsDurationThenHandsOver) {
     EXPECT_EQ(director().sceneStackSize(), 1u);
 }
 
+TEST_F(DirectorTest, ASceneChangeDuringATransitionTakesBothOfItsScenesOffTheStage) {
+    director().runWithScene(named("select"));
+    clock.step();
+    director().replaceScene(engine::TransitionSlideIn::create(
+        0.5f, named("title"), engine::TransitionSlideIn::From::Left));
+    clock.step(5);
+    takeJournal();
+    director().pushScene(named("round1"));  // pushed before the slide has ended
+    clock.step();
+    EXPECT_EQ(takeJournal(),
+              (std::vector<std::string>{"select exit", "select cleanup", "title exit",
+                                        "select destroyed", "round1 enter"}));
+    EXPECT_EQ(director().sceneStackSize(), 2u);
+    EXPECT_TRUE(engine.backKey().isDispatchEvents());
+
+    director().popScene();  // back on the title the slide brought in, not on the slide
+    clock.step();
+    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"round1 exit", "round1 cleanup",
+                                                       "round1 destroyed", "title enter"}));
+}
+
 TEST_F(DirectorTest, BackgroundStopsTheFrameLoopWithoutRestartingTheScene) {
     director().runWithScene(named("title"));
     clock.step();

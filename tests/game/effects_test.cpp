@@ -1,5 +1,7 @@
 // The transition, the shake, the hit test and the visible rectangle.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "EffectFunc.h"
 #include "GameFixture.h"
@@ -53,18 +55,36 @@ TEST_F(EffectsTest, TransitionPlaysItsFramesInOrderThenCallsBackOnce) {
     }
 }
 
-TEST_F(EffectsTest, TransitionWithoutItsArtStillCallsBack) {
+TEST_F(EffectsTest, TransitionFramesDroppedFromTheCacheComeBackFromTheirSheet) {
+    engine.spriteFrames().removeSpriteFrames();
+    auto scene = engine::Scene::create();
+    engine.director().runWithScene(scene);
+    clock.step();
+    EffectFunc::playAnimationTransition(scene.get(), engine::CallFunc::create([] {}), false);
+    EXPECT_TRUE(dynamic_cast<engine::Sprite*>(scene->getChildByTag(kTransitionTag)));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(EffectsTest, TransitionWithABrokenSheetStillCallsBackAndIsReportedOnce) {
+    // A folder searched before the game's own assets holds a sheet that is not one.
+    const std::filesystem::path shadow = save.path / "shadow";
+    std::filesystem::create_directories(shadow / "tps");
+    std::ofstream(shadow / "tps" / "transition.plist") << "<plist><dict><key>fr";
+    engine.files().setSearchPaths({shadow.string(), TT_SOURCE_DIR "/Resources"});
     engine.spriteFrames().removeSpriteFrames();
     auto scene = engine::Scene::create();
     engine.director().runWithScene(scene);
     clock.step();
     int calls = 0;
-    EffectFunc::playAnimationTransition(scene.get(), engine::CallFunc::create([&] { ++calls; }),
-                                        false);
-    clock.advance(0.5);
-    EXPECT_EQ(calls, 1);
+    for (const bool reverse : {false, true}) {
+        EffectFunc::playAnimationTransition(scene.get(), engine::CallFunc::create([&] { ++calls; }),
+                                            reverse);
+        clock.advance(0.5);
+        scene->removeChildByTag(kTransitionTag);
+    }
+    EXPECT_EQ(calls, 2);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("transition.plist"), std::string::npos);
+    EXPECT_NE(errors[0].find("tps/transition.plist"), std::string::npos) << errors[0];
 }
 
 TEST_F(EffectsTest, ShakeLastsAQuarterSecondAndEndsWhereItStarted) {

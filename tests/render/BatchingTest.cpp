@@ -201,8 +201,8 @@ TEST_F(RenderTest, PixelsReleasedOnUploadStillDrawEveryFrame) {
     sprite->setPosition(50, 50);
     EXPECT_TRUE(colorNear(drawFrame(*sprite), 50, 50, kGreen));
     EXPECT_TRUE(texture->pixels().empty());
-    EXPECT_EQ(texture->memoryBytes(), static_cast<size_t>(texture->pixelsWide()) *
-                                          texture->pixelsHigh() * 4);
+    EXPECT_EQ(texture->memoryBytes(),
+              static_cast<size_t>(texture->pixelsWide()) * texture->pixelsHigh() * 4);
     EXPECT_TRUE(colorNear(drawFrame(*sprite), 50, 50, kGreen));
 }
 

@@ -8,8 +8,10 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 
+#include "audio/Mp3Info.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 
@@ -81,8 +83,17 @@ struct AudioEngine::Mixer {
 
     std::optional<std::vector<std::uint8_t>> read(const FileUtils& files, const std::string& path) {
         auto bytes = files.readBinary(path);
-        if (!bytes)
+        if (!bytes) {
             reportBadFile(path, "no such file or it cannot be read");
+            return bytes;
+        }
+        // The decoder would play what is left of a cut-off file without a word.
+        const std::optional<std::size_t> declared = declaredMp3Size(*bytes);
+        if (declared && bytes->size() < *declared) {
+            reportBadFile(path, "the file is cut off (" + std::to_string(bytes->size()) + " of " +
+                                    std::to_string(*declared) + " bytes)");
+            return std::nullopt;
+        }
         return bytes;
     }
 

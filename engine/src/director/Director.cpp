@@ -109,6 +109,13 @@ void Director::setNextScene() {
 
     Ref<Scene> leaving = std::move(running_);
     Ref<Scene> entering = std::move(next_);
+    Ref<Scene> cutShort;  // the scene a transition was bringing in when another scene came
+    if (runningTransition && entering.get() != runningTransition->getInScene()) {
+        // The transition ends at once: the scene it brought in takes its place on the stack
+        // and leaves the stage with it, so nothing of it stays listening for touches or keys.
+        cutShort = Ref<Scene>(runningTransition->getInScene());
+        std::replace(stack_.begin(), stack_.end(), leaving, cutShort);
+    }
     if (leaving) {
         if (nextTransition) {
             // The transition carries the old scene out; it runs its exit when it finishes.
@@ -117,9 +124,15 @@ void Director::setNextScene() {
             if (!runningTransition)
                 leaving->onExitTransitionDidStart();
             leaving->onExit();
-            if (sendCleanupToScene_)
+            if (sendCleanupToScene_ || cutShort)  // a transition cut short is gone for good
                 leaving->cleanup();
         }
+    }
+    if (cutShort) {
+        cutShort->onExitTransitionDidStart();
+        cutShort->onExit();
+        if (sendCleanupToScene_)
+            cutShort->cleanup();
     }
     // The scene left behind dies before the next one enters (unless a transition carries it).
     const bool enteredByTransition =

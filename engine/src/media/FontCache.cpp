@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -65,6 +66,11 @@ FntLine splitLine(const std::string& line) {
     return parsed;
 }
 
+// A tag of a text .fnt file is a plain word; anything else means the file is not one.
+bool isPlainWord(std::string_view tag) {
+    return std::all_of(tag.begin(), tag.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
 std::uint64_t kerningKey(std::uint32_t first, std::uint32_t second) {
     return (static_cast<std::uint64_t>(first) << 32) | second;
 }
@@ -120,6 +126,9 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std
                 return fail("\"kerning\" needs first, second and amount");
             font->kernings_[kerningKey(static_cast<std::uint32_t>(first),
                                        static_cast<std::uint32_t>(second))] = amount;
+        } else if (!isPlainWord(line.tag)) {
+            // Quoting binary bytes would only garble the error line.
+            return fail("is not text (is this a text .fnt file?)");
         } else if (!line.tag.empty() && line.tag != "info" && line.tag != "chars" &&
                    line.tag != "kernings") {
             return fail("unknown line \"" + line.tag + "\"");

@@ -54,7 +54,8 @@ std::string withPngExtension(const std::string& path) {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     const auto fail = [&](const std::string& why) {
-        logError("sprite sheet \"%s\" %s", plistPath.c_str(), why.c_str());
+        if (reportedFiles_.insert(plistPath).second)
+            logError("sprite sheet \"%s\" %s", plistPath.c_str(), why.c_str());
         return false;
     };
     auto text = Engine::get().files().readText(plistPath);

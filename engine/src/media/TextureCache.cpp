@@ -29,15 +29,21 @@ Ref<Texture2D> TextureCache::addImage(const std::string& path) {
     if (auto found = textureForKey(path))
         return found;
     Ref<Texture2D> texture;
+    // A placeholder leaves the cache with the scene that showed it; the next scene asking for
+    // the same bad picture gets a new one without a second error line.
+    const auto reportOnce = [&](const char* why) {
+        if (reportedFiles_.insert(path).second)
+            logError("image \"%s\" %s", path.c_str(), why);
+    };
     auto bytes = Engine::get().files().readBinary(path);
     if (!bytes) {
-        logError("image \"%s\" cannot be read", path.c_str());
+        reportOnce("cannot be read");
     } else if (!decoder_) {
-        logError("image \"%s\" cannot be decoded: no image decoder installed", path.c_str());
+        reportOnce("cannot be decoded: no image decoder installed");
     } else if (auto image = decoder_(*bytes)) {
         texture = make<Texture2D>(path, image->width, image->height, std::move(image->rgba));
     } else {
-        logError("image \"%s\" is not a picture that can be decoded", path.c_str());
+        reportOnce("is not a picture that can be decoded");
     }
     if (!texture)
         texture = makePlaceholderTexture(path);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/media/SpriteFrame.h"
@@ -12,7 +13,7 @@ class SpriteFrameCache {
   public:
     /// Adds every frame of the sheet at `plistPath`; its picture is the sheet's "textureFileName"
     /// (or the plist's name with .png). Returns false, with one error line naming the file, when
-    /// the sheet cannot be read.
+    /// the sheet cannot be read (once, however often a bad sheet is asked for).
     bool addSpriteFramesWithFile(const std::string& plistPath);
     void addSpriteFrame(const std::string& name, Ref<SpriteFrame> frame);
     /// The frame of that name, or null.
@@ -22,6 +23,7 @@ class SpriteFrameCache {
 
   private:
     std::map<std::string, Ref<SpriteFrame>> frames_;
+    std::set<std::string> reportedFiles_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ class TextureCache {
     ~TextureCache();
 
     /// The texture of an image asset, loaded on first use. A missing or unreadable picture
-    /// gives a magenta placeholder and one error line naming the path.
+    /// gives a magenta placeholder and one error line naming the path (once, however often
+    /// it is asked for).
     Ref<Texture2D> addImage(const std::string& path);
     /// The cached texture of `path`, or empty.
     Ref<Texture2D> textureForKey(const std::string& path) const;
@@ -46,6 +48,7 @@ class TextureCache {
 
   private:
     std::map<std::string, Ref<Texture2D>> textures_;
+    std::set<std::string> reportedFiles_;
     Decoder decoder_;
 };
 

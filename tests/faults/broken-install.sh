@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Plays the real game on an install with one broken file:
+#   broken-install.sh GAME WORKDIR FILE FAULT START ROUTE
+# FILE is a path under Resources/, or save/store.txt for the saved progress; FAULT is missing,
+# truncated (the first half of its bytes) or garbage (seeded random bytes of the same size).
+# START is the save folder the game opens on: fresh (none) or saved (tests/faults/saved.store).
+# ROUTE names the play scripts of this folder to play one after the other, joined by "+".
+# The run passes when the script passes, nothing crashed or tripped a sanitizer, and the event
+# log holds exactly one error line, which names FILE. For the store, the damaged file must
+# also be kept aside and a whole new one written.
+set -euo pipefail
+game=$1 work=$2 file=$3 fault=$4 start=$5 route=$6
+here=$(cd "$(dirname "$0")" && pwd)
+resources=$(cd "$here/../../Resources" && pwd)
+
+fail() {
+  echo "FAIL ($file $fault): $*" >&2
+  exit 1
+}
+
+rm -rf "$work"
+mkdir -p "$work/save"
+# A copy of the install made of links, so that one file can be broken without touching the tree.
+cp -as "$resources" "$work/res"
+if [[ $start == saved ]]; then
+  cp "$here/saved.store" "$work/save/store.txt"
+fi
+target="$work/res/$file"
+[[ $file == save/* ]] && target="$work/$file"
+[[ -e $target ]] || fail "no such file to break: $target"
+original="$work/original"
+cp -L "$target" "$original"
+rm -f "$target"
+size=$(stat -c %s "$original")
+case $fault in
+  missing) ;;
+  truncated) head -c $((size / 2)) "$original" > "$target" ;;
+  garbage)
+    LC_ALL=C awk -v n="$size" 'BEGIN { srand(20); for (i = 0; i < n; i++) printf "%c", int(rand() * 255) + 1 }' \
+      > "$target"
+    ;;
+  *) fail "unknown fault \"$fault\"" ;;
+esac
+[[ -e $target ]] && cp "$target" "$work/broken"
+
+script="$work/route.play"
+for part in ${route//+/ }; do
+  [[ -f $here/$part.play ]] || fail "no play script $part.play"
+  cat "$here/$part.play"
+done > "$script"
+
+cd "$work"
+status=0
+# Not --render: the drawing of placeholders has tests of its own (tests/render), and the GL
+# driver's thread-local storage trips LeakSanitizer's own scan at exit in some memory layouts.
+"$game" --headless --seed 1 --resources "$work/res" --save-dir "$work/save" \
+  --events "$work/events.jsonl" --script "$script" 2> "$work/stderr.txt" || status=$?
+cat "$work/stderr.txt" >&2
+[[ $status -eq 0 ]] || fail "the game ended with status $status"
+if grep -qE 'Sanitizer|runtime error:' "$work/stderr.txt"; then
+  fail "a sanitizer report"
+fi
+
+grep '"type":"log"' "$work/events.jsonl" | grep '"priority":"E"' > "$work/errors.jsonl" || true
+errors=$(wc -l < "$work/errors.jsonl")
+[[ $errors -eq 1 ]] || fail "$errors error lines, not one"
+name=$file
+[[ $file == save/* ]] && name="$work/$file"
+grep -qF "$name" "$work/errors.jsonl" || fail "the error line does not name $name"
+
+if [[ $file == save/* ]]; then
+  cmp -s "$work/broken" "$target.corrupt-1" || fail "the damaged store is not kept aside"
+  head -n 1 "$target" | grep -qx '# Twenty Tricks progress' || fail "no whole new store"
+  tail -n 1 "$target" | grep -q '^# end ' || fail "the new store is cut off"
+fi
+echo "$file $fault: $(cat "$work/errors.jsonl")"
