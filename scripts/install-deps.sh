@@ -13,10 +13,16 @@ packages=(
   xvfb xauth
   clang libclang-rt-14-dev
 )
-if [[ "${1:-}" == "--with-asset-tools" ]]; then
-  # Only needed to regenerate the committed art, sounds and fonts.
-  packages+=(sox libsox-fmt-mp3 lame librsvg2-bin python3 python3-pil fonts-dejavu-core)
-fi
+for group in "$@"; do
+  case "$group" in
+    --with-asset-tools)
+      # Only needed to regenerate the committed art, sounds and fonts.
+      packages+=(sox libsox-fmt-mp3 lame librsvg2-bin python3 python3-pil fonts-dejavu-core) ;;
+    --with-bench-peers)
+      # Only for bench/peers/run-bunnymark.sh: the other engines, a display and a screenshot.
+      packages+=(love libsfml-dev g++ x11-utils xdotool imagemagick python3) ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -29,6 +29,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "script/NodeQuery.h"
 #include "script/ScriptRunner.h"
+#include "shell/Bunnymark.h"
 #include "shell/Monkey.h"
 #include "shell/Preview.h"
 #include "shell/Resources.h"
@@ -261,6 +262,8 @@ bool GameHost::launch() {
 int GameHost::run() {
     if (!setUpEngine())
         return 2;
+    if (options_.bunnymark != 0)
+        return runBunnymark(options_);
     if (!options_.preview.empty())
         return runPreview();
     return options_.headless ? runHeadless() : runWindow();

@@ -14,13 +14,17 @@ const char* usageText() {
            "  --save-dir DIR        where saved progress lives\n"
            "  --lang en|zh          the device language\n"
            "  --seed N              seed the game's random draws\n"
-           "  --start CLASS         MainScene, Welcom, Welcom2, SelectScene, Finish or Round1..Round20\n"
+           "  --start CLASS         MainScene, Welcom, Welcom2, SelectScene, Finish or "
+           "Round1..Round20\n"
            "  --resources DIR       the asset folder\n"
            "  --preview LAYOUT      draw a layout file to a PNG (with --output FILE)\n"
            "  --timeline NAME       (preview) run this timeline first\n"
            "  --at SECONDS          (preview) ... for this long\n"
            "  --output PATH         (preview) the PNG; (headless demo) the screenshot folder\n"
            "  --monkey EVENTS       (headless) a seeded random storm of input (--seed)\n"
+           "  --bunnymark N|max     time N moving sprites (or find the most at 60 fps)\n"
+           "  --frames F            (bunnymark) frames timed, after a warm-up (default 600)\n"
+           "  --json FILE           (bunnymark) write the figures as JSON too\n"
            "  --help                this text\n";
 }
 
@@ -41,10 +45,22 @@ bool isStartClass(const std::string& name) {
     const int round = std::atoi(digits.c_str());
     return round >= 1 && round <= 20;
 }
+
+// A whole number in [low, high] with nothing after it.
+bool readCount(const std::string& text, long low, long high, int* out) {
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size() || number < low || number > high)
+        return false;
+    *out = static_cast<int>(number);
+    return true;
+}
 }  // namespace
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
     Options options;
+    bool framesGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string* out) {
@@ -103,6 +119,28 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             options.monkey = static_cast<int>(events);
+        } else if (arg == "--bunnymark") {
+            std::string text;
+            if (!value(&text))
+                return std::nullopt;
+            if (text == "max") {
+                options.bunnymark = kMaxBunnies;
+            } else if (!readCount(text, 1, 1000000, &options.bunnymark)) {
+                *error = "--bunnymark needs 1..1000000 bunnies or max, not \"" + text + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--frames") {
+            std::string text;
+            if (!value(&text))
+                return std::nullopt;
+            if (!readCount(text, 1, 1000000, &options.frames)) {
+                *error = "--frames needs 1..1000000 frames, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            framesGiven = true;
+        } else if (arg == "--json") {
+            if (!value(&options.json))
+                return std::nullopt;
         } else if (arg == "--lang") {
             if (!value(&options.language))
                 return std::nullopt;
@@ -126,14 +164,20 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(&options.start))
                 return std::nullopt;
             if (!isStartClass(options.start)) {
-                *error = "--start takes MainScene, Welcom, Welcom2, SelectScene, Finish or Round1..Round20, not \"" +
-                         options.start + "\"";
+                *error =
+                    "--start takes MainScene, Welcom, Welcom2, SelectScene, Finish or "
+                    "Round1..Round20, not \"" +
+                    options.start + "\"";
                 return std::nullopt;
             }
         } else {
             *error = "unknown option \"" + arg + "\" (try --help)";
             return std::nullopt;
         }
+    }
+    if ((framesGiven || !options.json.empty()) && options.bunnymark == 0) {
+        *error = "--frames and --json go with --bunnymark";
+        return std::nullopt;
     }
     return options;
 }

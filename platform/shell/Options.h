@@ -7,6 +7,9 @@
 
 namespace shell {
 
+/// The bunnymark's count that asks for the most bunnies still drawn at 60 frames a second.
+inline constexpr int kMaxBunnies = -1;
+
 struct Options {
     bool headless = false;        // no window, fixed 1/60 s clock, silent audio
     bool render = false;          // headless: draw every frame offscreen as well
@@ -22,6 +25,9 @@ struct Options {
     double previewTime = 0;       // ... for this many seconds
     std::string output;           // preview / demo: where pictures go
     int monkey = 0;               // headless: a random storm of this many events
+    int bunnymark = 0;            // bunnies of the bunnymark (0: none; kMaxBunnies: find it)
+    int frames = 600;             // (bunnymark) frames timed
+    std::string json;             // (bunnymark) where the figures go as JSON
     bool help = false;
 };
 

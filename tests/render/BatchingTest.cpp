@@ -115,6 +115,40 @@ TEST_F(RenderTest, BlendModeChangeAndPolygonsSplitTheBatch) {
     EXPECT_EQ(renderer_->drawCallsLastFrame(), 5);  // ... then the layer, then the last sprite
 }
 
+TEST_F(RenderTest, TintedSpritesShareTheBatchOfPlainOnesAndKeepTheirTint) {
+    // Plain white batches draw without the vertex colour; one tinted quad in the middle of the
+    // batch must bring it back for the whole batch, and a later plain frame stays plain.
+    const auto white = solidTexture(kWhite);
+    const struct {
+        const char* name;
+        engine::Color3B color;
+        std::uint8_t opacity;
+        Color4B shown;
+    } cases[] = {
+        {"colour", {255, 0, 0}, 255, kRed},
+        {"opacity", {255, 255, 255}, 128, {128, 128, 128, 255}},
+        {"none", {255, 255, 255}, 255, kWhite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = Node::create();
+        for (int i = 0; i < 3; ++i) {
+            auto sprite = Sprite::createWithTexture(white);
+            sprite->setPosition(50.0f + 40.0f * static_cast<float>(i), 50);
+            if (i == 1) {
+                sprite->setColor(c.color);
+                sprite->setOpacity(c.opacity);
+            }
+            root->addChild(sprite);
+        }
+        const auto frame = drawFrame(*root);
+        EXPECT_EQ(renderer_->drawCallsLastFrame(), 1);
+        EXPECT_TRUE(colorNear(frame, 50, 50, kWhite));
+        EXPECT_TRUE(colorNear(frame, 90, 50, c.shown));
+        EXPECT_TRUE(colorNear(frame, 130, 50, kWhite));
+    }
+}
+
 TEST_F(RenderTest, RepeatedFrameAllocatesNothing) {
     auto root = rowOfSprites({solidTexture(kRed), solidTexture(kGreen)}, 300);
     root->addChild(engine::LayerColor::create({0, 0, 255, 128}, 100, 100));

@@ -22,17 +22,23 @@ constexpr GLuint kPositionAttribute = 0;
 constexpr GLuint kTexCoordAttribute = 1;
 constexpr GLuint kColorAttribute = 2;
 
+// UNTINTED leaves out the vertex colour: every pixel of a software rasterizer pays for
+// interpolating and multiplying it, and most sprites are drawn plain white.
 constexpr const char* kTexturedVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
-attribute vec4 a_color;
 uniform vec4 u_scaleOffset;
 varying vec2 v_texCoord;
+#ifndef UNTINTED
+attribute vec4 a_color;
 varying vec4 v_color;
+#endif
 void main() {
     gl_Position = vec4(a_position * u_scaleOffset.xy + u_scaleOffset.zw, 0.0, 1.0);
     v_texCoord = a_texCoord;
+#ifndef UNTINTED
     v_color = a_color;
+#endif
 }
 )";
 
@@ -40,6 +46,11 @@ constexpr const char* kTexturedFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_texture;
 varying vec2 v_texCoord;
+#ifdef UNTINTED
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+#else
 varying vec4 v_color;
 #ifdef ALPHA_TEST
 uniform float u_alphaCutoff;
@@ -51,6 +62,7 @@ void main() {
 #endif
     gl_FragColor = color;
 }
+#endif
 )";
 
 constexpr const char* kColoredVertexShader = R"(
@@ -87,7 +99,7 @@ GLuint compileShader(GLenum kind, const char* prelude, const char* source) {
 }
 
 GLuint linkProgram(const char* prelude, const char* vertexSource, const char* fragmentSource) {
-    const GLuint vertex = compileShader(GL_VERTEX_SHADER, "", vertexSource);
+    const GLuint vertex = compileShader(GL_VERTEX_SHADER, prelude, vertexSource);
     const GLuint fragment = compileShader(GL_FRAGMENT_SHADER, prelude, fragmentSource);
     GLuint program = 0;
     if (vertex && fragment) {
@@ -175,7 +187,8 @@ GlRenderer::~GlRenderer() {
     }
     const GLuint indices = indexBuffer_;
     glDeleteBuffers(1, &indices);
-    for (const Program* program : {&textured_, &texturedAlphaTest_, &colored_}) {
+    for (const Program* program :
+         {&textured_, &texturedUntinted_, &texturedAlphaTest_, &colored_}) {
         if (program->id)
             glDeleteProgram(program->id);
     }
@@ -185,12 +198,14 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::buildPrograms() {
     textured_.id = linkProgram("", kTexturedVertexShader, kTexturedFragmentShader);
+    texturedUntinted_.id =
+        linkProgram("#define UNTINTED 1\n", kTexturedVertexShader, kTexturedFragmentShader);
     texturedAlphaTest_.id =
         linkProgram("#define ALPHA_TEST 1\n", kTexturedVertexShader, kTexturedFragmentShader);
     colored_.id = linkProgram("", kColoredVertexShader, kColoredFragmentShader);
-    if (!textured_.id || !texturedAlphaTest_.id || !colored_.id)
+    if (!textured_.id || !texturedUntinted_.id || !texturedAlphaTest_.id || !colored_.id)
         return false;
-    for (Program* program : {&textured_, &texturedAlphaTest_, &colored_}) {
+    for (Program* program : {&textured_, &texturedUntinted_, &texturedAlphaTest_, &colored_}) {
         program->scaleOffset = glGetUniformLocation(program->id, "u_scaleOffset");
         glUseProgram(program->id);
         const GLint sampler = glGetUniformLocation(program->id, "u_texture");
@@ -227,7 +242,9 @@ void GlRenderer::beginFrame(Size framePixels, Rect viewport, Size designSize) {
                static_cast<GLsizei>(framePixels.height));
     glClearColor(0, 0, 0, 1);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Only the colour: each clipping node clears its own stencil bit as it opens, and a
+    // software rasterizer pays milliseconds for clearing a packed depth-stencil buffer.
+    glClear(GL_COLOR_BUFFER_BIT);
 
     const auto left = static_cast<GLint>(std::lround(viewport.minX()));
     const auto bottom = static_cast<GLint>(std::lround(viewport.minY()));
@@ -244,7 +261,8 @@ void GlRenderer::beginFrame(Size framePixels, Rect viewport, Size designSize) {
     scaleOffset_[1] = 2 / designSize.height;
     scaleOffset_[2] = -1;
     scaleOffset_[3] = -1;
-    for (const Program* program : {&textured_, &texturedAlphaTest_, &colored_}) {
+    for (const Program* program :
+         {&textured_, &texturedUntinted_, &texturedAlphaTest_, &colored_}) {
         glUseProgram(program->id);
         glUniform4fv(program->scaleOffset, 1, scaleOffset_);
     }
@@ -290,8 +308,14 @@ void GlRenderer::drawQuad(const Texture2D& texture, const QuadVertex (&corners)[
                             batch_.size() >= static_cast<size_t>(kMaxQuadsPerBatch) * 4)) {
         flushQuads();
     }
+    if (batch_.empty())
+        batchUntinted_ = true;
     batchTexture_ = handle;
     batchBlend_ = blend;
+    for (const QuadVertex& corner : corners) {
+        const Color4B c = corner.color;
+        batchUntinted_ = batchUntinted_ && (c.r & c.g & c.b & c.a) == 255;
+    }
     batch_.insert(batch_.end(), corners, corners + 4);
     if (recorder_ && !drawingStencil_) {
         recorder_->quads.push_back(
@@ -306,7 +330,8 @@ void GlRenderer::flushQuads() {
     uploadVertices(batch_.data(), count * sizeof(QuadVertex));
 
     const bool alphaTest = drawingStencil_ && stencilAlphaThreshold_ < 1;
-    useProgram(alphaTest ? texturedAlphaTest_ : textured_);
+    const bool untinted = batchUntinted_ && !alphaTest;
+    useProgram(alphaTest ? texturedAlphaTest_ : untinted ? texturedUntinted_ : textured_);
     if (alphaTest)
         glUniform1f(alphaCutoffUniform_, stencilAlphaThreshold_);
     setBlend(batchBlend_);
@@ -315,7 +340,11 @@ void GlRenderer::flushQuads() {
     const char* base = nullptr;  // the batch starts the buffer
     glEnableVertexAttribArray(kPositionAttribute);
     glEnableVertexAttribArray(kTexCoordAttribute);
-    glEnableVertexAttribArray(kColorAttribute);
+    if (untinted) {
+        glDisableVertexAttribArray(kColorAttribute);
+    } else {
+        glEnableVertexAttribArray(kColorAttribute);
+    }
     glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
                           base + offsetof(QuadVertex, position));
     glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),

@@ -168,6 +168,11 @@ void OffscreenTarget::endFrame() {
     glFlush();
 }
 
+void OffscreenTarget::waitUntilDrawn() {
+    context_->makeCurrent();
+    glFinish();
+}
+
 Size OffscreenTarget::pixelSize() const {
     return {static_cast<float>(context_->width), static_cast<float>(context_->height)};
 }

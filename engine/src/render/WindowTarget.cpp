@@ -77,6 +77,11 @@ Size WindowTarget::pixelSize() const {
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
+void WindowTarget::setVsync(bool enabled) {
+    SDL_GL_MakeCurrent(window_->window, window_->context);
+    SDL_GL_SetSwapInterval(enabled ? 1 : 0);
+}
+
 void WindowTarget::bindForReading() {
     SDL_GL_MakeCurrent(window_->window, window_->context);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

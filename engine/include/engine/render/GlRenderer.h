@@ -116,6 +116,7 @@ class GlRenderer final : public Renderer {
     bool releasePixelsOnUpload_ = false;
     bool ready_ = false;
     Program textured_;
+    Program texturedUntinted_;   // for batches whose every corner is opaque white
     Program texturedAlphaTest_;  // discards pixels at or below the stencil's alpha threshold
     int alphaCutoffUniform_ = -1;
     Program colored_;
@@ -138,6 +139,7 @@ class GlRenderer final : public Renderer {
     std::vector<QuadVertex> batch_;
     std::uint32_t batchTexture_ = 0;
     BlendMode batchBlend_ = BlendMode::Normal;
+    bool batchUntinted_ = true;
     std::vector<Vec2> polygonScratch_;
 
     bool blendKnown_ = false;

@@ -23,6 +23,8 @@ class OffscreenTarget final : public RenderTarget {
     void beginFrame() override;
     void endFrame() override;
     Size pixelSize() const override;
+    /// Waits until the GL has drawn everything sent so far (endFrame only sends it on).
+    void waitUntilDrawn();
     /// The GL renderer and version string of the context ("llvmpipe ..." in software).
     const char* rendererName() const;
 

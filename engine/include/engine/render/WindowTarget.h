@@ -30,6 +30,8 @@ class WindowTarget final : public RenderTarget {
     /// Presents the frame.
     void endFrame() override;
     Size pixelSize() const override;
+    /// Turns waiting for the display's refresh on presenting on (the default) or off.
+    void setVsync(bool enabled);
 
     /// Handles every pending event: resizes, fingers, keys, life cycle and quit.
     void pollEvents();
