@@ -233,18 +233,22 @@ def main():
                 "virtual display (Xvfb) on the software rasterizer; LOVE 11 draws with one "
                 "SpriteBatch, SFML 2.5 with one vertex array (bench/peers/).", "",
                 "| Program | Bunnies | Median (ms) | 99th percentile (ms) |", "|---|---:|---:|---:|"]
-        for key, title in (("ours_window", "Twenty Tricks' engine, window"),
+        programs = bunny.get("programs", {})
+        for key, title in (("ours-window", "Twenty Tricks' engine, window"),
                            ("love", "LOVE 11, window"), ("sfml", "SFML 2.5, window"),
-                           ("ours_offscreen", "Twenty Tricks' engine, offscreen")):
-            run = bunny.get(key)
+                           ("ours-offscreen", "Twenty Tricks' engine, offscreen")):
+            run = programs.get(key)
             if run:
-                out.append(f"| {title} | {run['bunnies']:,} | {run['median_ms']:.2f} | "
+                out.append(f"| {title} | {bunny['bunnies']:,} | {run['median_ms']:.2f} | "
                            f"{run['p99_ms']:.2f} |")
-        if "max_bunnies" in bunny:
+        most = programs.get("ours-max", {})
+        if "max_bunnies" in most:
             out += ["", f"The largest number of bunnies our engine keeps at 60 frames a second in "
-                        f"the window: **{bunny['max_bunnies']:,}**."]
-        ours = bunny.get("ours_window")
-        peers = [bunny.get(k) for k in ("love", "sfml") if bunny.get(k)]
+                        f"the window: **{most['max_bunnies']:,}** (median of "
+                        f"{bunny.get('repeat', 1)} runs of {bunny.get('frames', 0)} frames for "
+                        f"the table above)."]
+        ours = programs.get("ours-window")
+        peers = [programs.get(k) for k in ("love", "sfml") if programs.get(k)]
         if ours and peers:
             ahead = all(ours["median_ms"] < p["median_ms"] for p in peers)
             out += ["", "Ahead of both peers at the same number of bunnies: " +

@@ -28,7 +28,7 @@ python3 bench/whole_game.py --game build/bench/platform/twenty-tricks --out "$re
   --runs "$repetitions"
 
 echo "== bunnymark against its peers"
-bench/peers/run-bunnymark.sh --game build/bench/platform/twenty-tricks --json "$results/bunnymark.json"
+bench/peers/run-bunnymark.sh --json "$results/bunnymark.json"
 
 python3 bench/report.py --results "$results" --out docs/performance.md
 echo "Wrote docs/performance.md"
