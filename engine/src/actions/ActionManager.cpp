@@ -179,6 +179,25 @@ inline bool ActionManager::stepMotion(Entry& entry, float dt) {
     return done;
 }
 
+size_t ActionManager::stepMotionRun(size_t from, float dt) {
+    // Stepping a motion calls nothing that could add or remove entries, so the array stays put
+    // for the length of the run. No prefetch: the entries stream in, and the nodes lie in the
+    // order they were made.
+    Entry* const first = entries_.data();
+    Entry* const end = first + entries_.size();
+    Entry* entry = first + from;
+    // An entry with a motion and one slot has only that slot, and a target: forgetting an entry
+    // releases its motion first.
+    for (; entry < end && entry->motion.kind != MotionKind::None && entry->actions.size() == 1 &&
+           !entry->paused;
+         ++entry) {
+        if (stepMotion(*entry, dt)) {
+            finishMotion(static_cast<size_t>(entry - first), entry->actions.front());
+        }
+    }
+    return static_cast<size_t>(entry - first);
+}
+
 void ActionManager::finishMotion(size_t index, Slot& slot) {
     releaseMotion(entries_[index], *slot.action);
     takeSlot(index, slot)->stop();
@@ -318,18 +337,8 @@ void ActionManager::update(float dt) {
     updating_ = true;
     // Entries and actions added by callbacks during the pass are stepped by it as it reaches
     // them; actions added to entries it has already passed are stepped afterwards.
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        // Most nodes run one plain motion: it is stepped here, in the entry (an entry with a
-        // motion and one slot has only that slot), without reading the slot or the action.
+    for (size_t i = stepMotionRun(0, dt); i < entries_.size(); i = stepMotionRun(i + 1, dt)) {
         Entry& entry = entries_[i];
-        if (entry.motion.kind != MotionKind::None && entry.actions.size() == 1 && entry.target &&
-            !entry.paused) {
-            // No prefetch: the entries stream in, and the nodes lie in the order they were made.
-            if (stepMotion(entry, dt)) {
-                finishMotion(i, entry.actions.front());
-            }
-            continue;
-        }
         if (i + kPrefetchReach < entries_.size()) {
             prefetchAhead(i);
         }

@@ -65,8 +65,7 @@ class ActionManager {
     // a frame reads it for every node that moves.
     struct InlineMotion {
         double elapsed = 0;
-        Vec2 change;  // the offset of a move; the turn (x) and end angle (y) of a rotation; the end
-                      // scale
+        Vec2 change;  // a move's offset; a turn's angle (x) and end angle (y); the end scale
         Vec2 base;    // the offset a MoveBy has applied so far; else where the motion started
         float duration = 0;
         MotionKind kind = MotionKind::None;
@@ -93,6 +92,9 @@ class ActionManager {
     /// Steps the entry's motion by `dt`; true when it has finished. It reads and writes only
     /// the entry and its node: the slot is read only when the motion ends.
     static bool stepMotion(Entry& entry, float dt);
+    /// Steps the entries from `from` on while each runs only an inlined motion; returns the
+    /// index of the first entry that does not (or the number of entries).
+    size_t stepMotionRun(size_t from, float dt);
     /// Empties the inlined slot of the entry at `index` once its motion has finished.
     void finishMotion(size_t index, Slot& slot);
     /// The slot whose action the entry's motion steps.
