@@ -97,7 +97,7 @@ def verdict(value, limit, below=True):
 
 def scene_table(bench):
     lines = [
-        "| Scene | Warm build (ms) | Cold build (ms) | Update per frame (ms) | Busiest timeline |"
+        "| Scene | Warm build (ms) | Cold build (ms) | Update per frame (us) | Busiest timeline |"
         " Draw per frame (ms) | Plain loop (ms) | Draw / plain | Textures after leaving (KiB) |",
         "|---|---:|---:|---:|---|---:|---:|---:|---:|",
     ]
@@ -128,7 +128,8 @@ def scene_table(bench):
                 misses.append(f"{scene}: {figure} {entry['ms']:.2f} ms (target {limit} ms)")
         title = scene + (f" ({SCENE_TITLES[scene]})" if scene in SCENE_TITLES else "")
         lines.append(
-            f"| {title} | {ms(warm)} | {ms(cold)} | {ms(update, 3)} | "
+            f"| {title} | {ms(warm)} | {ms(cold)} | "
+            f"{'n/a' if update is None else format(update['ms'] * 1000, '.1f')} | "
             f"{(update or {}).get('label', '') or 'n/a'} | {ms(draw)} | {ms(plain)} | {ratio} | "
             f"{held} |")
     return lines, misses
@@ -270,6 +271,17 @@ def main():
 
     if launch is not None and launch["ms"] >= 300:
         misses.append("launch over 300 ms")
+    if shots and shots["times_real_time"] < 100:
+        misses.append(f"playthrough {shots['times_real_time']:.0f}x real time (target 100x)")
+    if frames and frames["times_real_time"] < 5:
+        misses.append(f"playthrough drawing every frame {frames['times_real_time']:.1f}x real "
+                      "time (target 5x)")
+    for name, run in (("", shots), (" drawing every frame", frames)):
+        if run and run["peak_rss_mib"] * 1.048576 >= 150:
+            misses.append(f"peak memory of the playthrough{name}: "
+                          f"{run['peak_rss_mib'] * 1.048576:.0f} MB (target 150 MB)")
+    if worst_gesture is not None and worst_gesture * 1000 >= 50:
+        misses.append("stroke recognition over 50 us")
     out += ["## Targets missed", ""]
     out += [f"- {miss}" for miss in misses] if misses else ["None."]
     out.append("")
