@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "PlainGl.h"
 #include "engine/Engine.h"
 #include "engine/director/Director.h"
 #include "engine/media/Texture2D.h"
@@ -77,43 +78,6 @@ void BM_NodeTreeThroughGlRenderer(benchmark::State& state) {
 }
 BENCHMARK(BM_NodeTreeThroughGlRenderer)->Unit(benchmark::kMillisecond);
 
-constexpr const char* kVertexShader = R"(
-attribute vec2 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() {
-    gl_Position = vec4(a_position * vec2(2.0 / 960.0, 2.0 / 640.0) - 1.0, 0.0, 1.0);
-    v_texCoord = a_texCoord;
-    v_color = a_color;
-}
-)";
-constexpr const char* kFragmentShader = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * v_color; }
-)";
-
-GLuint buildProgram() {
-    auto compile = [](GLenum kind, const char* source) {
-        const GLuint shader = glCreateShader(kind);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        return shader;
-    };
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, kVertexShader));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, kFragmentShader));
-    glBindAttribLocation(program, 0, "a_position");
-    glBindAttribLocation(program, 1, "a_texCoord");
-    glBindAttribLocation(program, 2, "a_color");
-    glLinkProgram(program);
-    return program;
-}
-
 void BM_PlainLoopOneDrawCall(benchmark::State& state) {
     Bench bench;
     if (!bench.target) {
@@ -126,7 +90,7 @@ void BM_PlainLoopOneDrawCall(benchmark::State& state) {
     for (const auto& child : bench.scene->getChildren()) {
         transforms.push_back(child->nodeToParentTransform());
     }
-    const GLuint program = buildProgram();
+    const GLuint program = bench::plainTexturedProgram();
     GLuint texture = 0, vertexBuffer = 0, indexBuffer = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -12,6 +12,7 @@
 // from the "real_time" field (milliseconds).
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "AppDelegate.h"
 #include "Finish.h"
 #include "MainScene.h"
+#include "PlainGl.h"
 #include "Round1.h"
 #include "Round10.h"
 #include "Round11.h"
@@ -470,47 +472,6 @@ void BM_Draw(benchmark::State& state, const SceneEntry* entry) {
     stage.target->endFrame();
 }
 
-constexpr const char* kPlainVertexShader = R"(
-attribute vec2 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() {
-    gl_Position = vec4(a_position * vec2(2.0 / 960.0, 2.0 / 640.0) - 1.0, 0.0, 1.0);
-    v_texCoord = a_texCoord;
-    v_color = a_color;
-}
-)";
-constexpr const char* kPlainFragmentShader = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * v_color; }
-)";
-
-GLuint plainProgram() {
-    auto compile = [](GLenum kind, const char* source) {
-        const GLuint shader = glCreateShader(kind);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        return shader;
-    };
-    const GLuint program = glCreateProgram();
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kPlainVertexShader);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kPlainFragmentShader);
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glBindAttribLocation(program, 0, "a_position");
-    glBindAttribLocation(program, 1, "a_texCoord");
-    glBindAttribLocation(program, 2, "a_color");
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    return program;
-}
-
 /// The triangles of one texture, after those of the textures before it in the vertex buffer.
 struct TextureRun {
     GLuint texture = 0;
@@ -585,7 +546,7 @@ void BM_PlainDraw(benchmark::State& state, const SceneEntry* entry) {
         return;
     }
 
-    const GLuint program = plainProgram();
+    const GLuint program = bench::plainTexturedProgram();
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
