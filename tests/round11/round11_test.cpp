@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "../support/FindMember.h"
+#include "../support/RoundOnStage.h"
 #include "AppDelegate.h"
 #include "Round11.h"
 #include "engine/Engine.h"
@@ -19,29 +20,14 @@ using testing_support::findMember;
 namespace {
 using engine::Vec2;
 
-constexpr float kFrame = 1.0f / 60.0f;
 // Where the layout puts things (design units).
 constexpr Vec2 kAudienceHome{480, 440};
 constexpr Vec2 kBoyHome{210, 193};
 
-class Round11Test : public ::testing::Test {
+class Round11Test : public testing_support::RoundOnStage<Round11> {
   protected:
     void SetUp() override {
-        // Each test is its own process under CTest, run side by side: one folder each.
-        saveDir_ = std::filesystem::path(TT_BINARY_DIR) / "round11-test-save" /
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(saveDir_);
-        std::filesystem::create_directories(saveDir_);
-        runtime_.files().setSearchPaths({std::string(TT_SOURCE_DIR) + "/Resources/"});
-        runtime_.files().setWritablePath(saveDir_.string());
-        ASSERT_TRUE(app_.applicationDidFinishLaunching());
-        ASSERT_TRUE(AppDelegate::startAt("Round11"));
-        wait(0.5f);
-        engine::Scene* scene = runtime_.director().getRunningScene();
-        ASSERT_NE(scene, nullptr);
-        ASSERT_FALSE(scene->getChildren().empty());
-        round_ = dynamic_cast<Round11*>(scene->getChildren().front().get());
-        ASSERT_NE(round_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openRound(11));
         laidOutAudience_ = dynamic_cast<engine::Sprite*>(findMember(round_, "m_spAudience"));
         back_ = findMember(round_, "m_spBack");
         boy_ = findMember(round_, "m_spBoy");
@@ -54,10 +40,6 @@ class Round11Test : public ::testing::Test {
         ASSERT_NE(audience_, nullptr) << "the round adds its copy of the audience at z-order -1";
     }
 
-    void wait(float seconds) {
-        for (int frame = static_cast<int>(seconds * 60 + 0.5f); frame > 0; --frame)
-            runtime_.director().drawFrame(kFrame, nullptr);
-    }
     void tap(Vec2 at) {
         engine::Touch finger(0, at);
         runtime_.touches().dispatch(engine::TouchPhase::Began, finger);
@@ -66,10 +48,6 @@ class Round11Test : public ::testing::Test {
         wait(kFrame);
     }
 
-    engine::Engine runtime_;
-    AppDelegate app_;
-    std::filesystem::path saveDir_;
-    Round11* round_ = nullptr;
     engine::Sprite* laidOutAudience_ = nullptr;
     engine::Sprite* audience_ = nullptr;
     engine::Node* back_ = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../support/FindMember.h"
+#include "../support/RoundOnStage.h"
 #include "AppDelegate.h"
 #include "Round12.h"
 #include "engine/Engine.h"
@@ -24,27 +25,10 @@ using testing_support::findMember;
 namespace {
 using engine::Vec2;
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class Round12Test : public ::testing::Test {
+class Round12Test : public testing_support::RoundOnStage<Round12> {
   protected:
     void SetUp() override {
-        // Each test is its own process under CTest, run side by side: one folder each.
-        saveDir_ = std::filesystem::path(TT_BINARY_DIR) / "round12-test-save" /
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(saveDir_);
-        std::filesystem::create_directories(saveDir_);
-        runtime_.files().setSearchPaths({std::string(TT_SOURCE_DIR) + "/Resources/"});
-        runtime_.files().setWritablePath(saveDir_.string());
-        runtime_.audio().setOutput(engine::AudioOutput::Silent);
-        ASSERT_TRUE(app_.applicationDidFinishLaunching());
-        ASSERT_TRUE(AppDelegate::startAt("Round12"));
-        wait(0.5f);
-        engine::Scene* scene = runtime_.director().getRunningScene();
-        ASSERT_NE(scene, nullptr);
-        ASSERT_FALSE(scene->getChildren().empty());
-        round_ = dynamic_cast<Round12*>(scene->getChildren().front().get());
-        ASSERT_NE(round_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openRound(12));
         for (const char* name : {"m_spTooth", "m_board", "m_target", "m_spBoyHand"}) {
             engine::Node* node = findMember(round_, name);
             ASSERT_NE(node, nullptr) << name;
@@ -55,10 +39,6 @@ class Round12Test : public ::testing::Test {
     }
     void TearDown() override { runtime_.audio().setObserver(nullptr); }
 
-    void wait(float seconds) {
-        for (int frame = static_cast<int>(seconds * 60 + 0.5f); frame > 0; --frame)
-            runtime_.director().drawFrame(kFrame, nullptr);
-    }
     void tap(const std::string& member) {
         engine::Touch finger(0, places_.at(member));
         runtime_.touches().dispatch(engine::TouchPhase::Began, finger);
@@ -79,12 +59,8 @@ class Round12Test : public ::testing::Test {
         return round_->animationManager()->runningTimelineName();
     }
 
-    engine::Engine runtime_;
-    AppDelegate app_;
-    std::filesystem::path saveDir_;
     engine::AudioRecorder recorder_;
     std::map<std::string, Vec2> places_;
-    Round12* round_ = nullptr;
     engine::Node* tooth_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "../support/FindMember.h"
+#include "../support/RoundOnStage.h"
 #include "AppDelegate.h"
 #include "Round3.h"
 #include "engine/Engine.h"
@@ -19,40 +20,21 @@ using testing_support::findMember;
 namespace {
 using engine::Vec2;
 
-constexpr float kFrame = 1.0f / 60.0f;
 // Where the layout puts things (design units).
 constexpr Vec2 kCloudStart{450, 530};
 constexpr Vec2 kSnowmanTorso{700, 360};
 constexpr Vec2 kFarLeft{60, 530};
 
-class Round3Test : public ::testing::Test {
+class Round3Test : public testing_support::RoundOnStage<Round3> {
   protected:
     void SetUp() override {
-        // Each test is its own process under CTest, run side by side: one folder each.
-        saveDir_ = std::filesystem::path(TT_BINARY_DIR) / "round3-test-save" /
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(saveDir_);
-        std::filesystem::create_directories(saveDir_);
-        runtime_.files().setSearchPaths({std::string(TT_SOURCE_DIR) + "/Resources/"});
-        runtime_.files().setWritablePath(saveDir_.string());
-        ASSERT_TRUE(app_.applicationDidFinishLaunching());
-        ASSERT_TRUE(AppDelegate::startAt("Round3"));
-        wait(0.5f);
-        engine::Scene* scene = runtime_.director().getRunningScene();
-        ASSERT_NE(scene, nullptr);
-        ASSERT_FALSE(scene->getChildren().empty());
-        round_ = dynamic_cast<Round3*>(scene->getChildren().front().get());
-        ASSERT_NE(round_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openRound(3));
         cloud_ = findMember(round_, "m_spCloud");
         boy_ = dynamic_cast<Round3Boy*>(findMember(round_, "m_spBoy"));
         snow_ = dynamic_cast<Round3Snow*>(findMember(round_, "m_spSnow"));
         ASSERT_TRUE(cloud_ && boy_ && snow_ && boy_->body() && snow_->body());
     }
 
-    void wait(float seconds) {
-        for (int frame = static_cast<int>(seconds * 60 + 0.5f); frame > 0; --frame)
-            runtime_.director().drawFrame(kFrame, nullptr);
-    }
     void touch(engine::TouchPhase phase, Vec2 at) {
         if (phase == engine::TouchPhase::Began)
             finger_ = engine::Touch(0, at);
@@ -71,11 +53,7 @@ class Round3Test : public ::testing::Test {
         touch(engine::TouchPhase::Ended, kFarLeft);
     }
 
-    engine::Engine runtime_;
-    AppDelegate app_;
-    std::filesystem::path saveDir_;
     engine::Touch finger_{0, {}};
-    Round3* round_ = nullptr;
     engine::Node* cloud_ = nullptr;
     Round3Boy* boy_ = nullptr;
     Round3Snow* snow_ = nullptr;
