@@ -2,14 +2,10 @@
 // animates in place of the laid-out one, its bounces and pictures, and a round left mid-clap.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "../support/FindMember.h"
 #include "../support/RoundOnStage.h"
-#include "AppDelegate.h"
 #include "Round11.h"
 #include "engine/Engine.h"
-#include "engine/core/FileUtils.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -42,9 +38,9 @@ class Round11Test : public testing_support::RoundOnStage<Round11> {
 
     void tap(Vec2 at) {
         engine::Touch finger(0, at);
-        runtime_.touches().dispatch(engine::TouchPhase::Began, finger);
+        engine.touches().dispatch(engine::TouchPhase::Began, finger);
         wait(kFrame);
-        runtime_.touches().dispatch(engine::TouchPhase::Ended, finger);
+        engine.touches().dispatch(engine::TouchPhase::Ended, finger);
         wait(kFrame);
     }
 
@@ -94,12 +90,11 @@ TEST_F(Round11Test, ClappingBouncesTheAudienceNineTimesAndBringsItBackQuiet) {
 TEST_F(Round11Test, LeavingTheRoundMidClapIsSafe) {
     tap(kAudienceHome);
     wait(0.3f);
-    runtime_.backKey().dispatchBackKey();
+    engine.backKey().dispatchBackKey();
     // The clapping's end and the round's result step must not reach a round that is gone.
     wait(2.0f);
-    EXPECT_EQ(runtime_.director().getRunningScene()->getChildren().front()->typeName(),
-              "MainScene");
-    EXPECT_FALSE(runtime_.store().getBool("roundpass11", false));
-    EXPECT_TRUE(runtime_.store().getBool("round11", false));
+    EXPECT_EQ(engine.director().getRunningScene()->getChildren().front()->typeName(), "MainScene");
+    EXPECT_FALSE(engine.store().getBool("roundpass11", false));
+    EXPECT_TRUE(engine.store().getBool("round11", false));
 }
 }  // namespace

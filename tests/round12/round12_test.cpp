@@ -10,11 +10,9 @@
 
 #include "../support/FindMember.h"
 #include "../support/RoundOnStage.h"
-#include "AppDelegate.h"
 #include "Round12.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/FileUtils.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -35,14 +33,14 @@ class Round12Test : public testing_support::RoundOnStage<Round12> {
             places_[name] = node->convertToWorldSpaceAR({0, 0});
         }
         tooth_ = findMember(round_, "m_spTooth");
-        runtime_.audio().setObserver(&recorder_);
+        engine.audio().setObserver(&recorder_);
     }
-    void TearDown() override { runtime_.audio().setObserver(nullptr); }
+    void TearDown() override { engine.audio().setObserver(nullptr); }
 
     void tap(const std::string& member) {
         engine::Touch finger(0, places_.at(member));
-        runtime_.touches().dispatch(engine::TouchPhase::Began, finger);
-        runtime_.touches().dispatch(engine::TouchPhase::Ended, finger);
+        engine.touches().dispatch(engine::TouchPhase::Began, finger);
+        engine.touches().dispatch(engine::TouchPhase::Ended, finger);
         wait(kFrame);
     }
     /// The effects played since the last call, in order.
@@ -125,7 +123,7 @@ TEST_F(Round12Test, AfterTheShotNoTouchPlaysAnything) {
         ASSERT_TRUE(AppDelegate::startAt("Round12"));
         wait(0.5f);
         round_ = dynamic_cast<Round12*>(
-            runtime_.director().getRunningScene()->getChildren().front().get());
+            engine.director().getRunningScene()->getChildren().front().get());
         ASSERT_NE(round_, nullptr);
         if (c.counted) {
             tap("m_board");
@@ -140,9 +138,8 @@ TEST_F(Round12Test, AfterTheShotNoTouchPlaysAnything) {
         EXPECT_TRUE(effectsPlayed().empty());
         EXPECT_EQ(runningTimeline(), c.result) << "the shot plays on";
         wait(3.1f);
-        EXPECT_EQ(runtime_.store().getBool("roundpass12", false),
-                  std::string(c.result) == "shotwin");
-        runtime_.director().popScene();
+        EXPECT_EQ(engine.store().getBool("roundpass12", false), std::string(c.result) == "shotwin");
+        engine.director().popScene();
         wait(kFrame);
     }
 }

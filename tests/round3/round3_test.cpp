@@ -2,14 +2,10 @@
 // his melting pictures end up, and that touches after the cloud went leave the snowman alone.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "../support/FindMember.h"
 #include "../support/RoundOnStage.h"
-#include "AppDelegate.h"
 #include "Round3.h"
 #include "engine/Engine.h"
-#include "engine/core/FileUtils.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -40,7 +36,7 @@ class Round3Test : public testing_support::RoundOnStage<Round3> {
             finger_ = engine::Touch(0, at);
         else
             finger_.moveTo(at);
-        runtime_.touches().dispatch(phase, finger_);
+        engine.touches().dispatch(phase, finger_);
         wait(kFrame);
     }
     void tap(Vec2 at) {
@@ -110,7 +106,7 @@ TEST_F(Round3Test, OnceTheCloudIsGoneTouchesLeaveTheSnowmanAlone) {
     EXPECT_TRUE(snow_->timelines()->isStopped());
     wait(1.1f);
     EXPECT_EQ(round_->roundState(), kRoundWon);
-    EXPECT_TRUE(runtime_.store().getBool("roundpass3", false));
+    EXPECT_TRUE(engine.store().getBool("roundpass3", false));
 }
 
 TEST_F(Round3Test, MeltingPicturesStandOnTheSnowmansBase) {
