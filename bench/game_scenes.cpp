@@ -454,17 +454,25 @@ void BM_Update(benchmark::State& state, const SceneEntry* entry) {
 
 // --- draw ----------------------------------------------------------------------------------------
 
-void BM_Draw(benchmark::State& state, const SceneEntry* entry) {
-    Stage stage(true);
+/// The scene on the stage over the title, ready to draw offscreen; empty (and the benchmark
+/// skipped) when there is no GL context or the scene cannot be built.
+engine::Ref<engine::Scene> enterToDraw(benchmark::State& state, Stage& stage,
+                                       const SceneEntry& entry) {
     if (!stage.ready()) {
         state.SkipWithError("no offscreen GL context, or the title could not be launched");
-        return;
+        return nullptr;
     }
-    engine::Ref<engine::Scene> scene = stage.enter(*entry);
-    if (!scene) {
+    engine::Ref<engine::Scene> scene = stage.enter(entry);
+    if (!scene)
         state.SkipWithError("the scene could not be built");
+    return scene;
+}
+
+void BM_Draw(benchmark::State& state, const SceneEntry* entry) {
+    Stage stage(true);
+    const engine::Ref<engine::Scene> scene = enterToDraw(state, stage, *entry);
+    if (!scene)
         return;
-    }
     stage.drawNow();  // uploads the pictures
     for (auto _ : state)
         stage.drawNow();
@@ -512,15 +520,9 @@ std::vector<TextureRun> groupByTexture(const engine::FrameRecording& recording, 
 
 void BM_PlainDraw(benchmark::State& state, const SceneEntry* entry) {
     Stage stage(true);
-    if (!stage.ready()) {
-        state.SkipWithError("no offscreen GL context, or the title could not be launched");
+    const engine::Ref<engine::Scene> scene = enterToDraw(state, stage, *entry);
+    if (!scene)
         return;
-    }
-    engine::Ref<engine::Scene> scene = stage.enter(*entry);
-    if (!scene) {
-        state.SkipWithError("the scene could not be built");
-        return;
-    }
     engine::FrameRecording recording;
     stage.drawNow();
     stage.renderer->setRecorder(&recording);
