@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Json.h"
+#include "engine/render/OffscreenTarget.h"
 #include "script/EventLog.h"
 #include "script/ScriptRunner.h"
 #include "shell/GameHost.h"
@@ -68,6 +69,14 @@ std::vector<std::string> touchLines(const script::EventLog& log) {
 
 class WindowLoopTest : public ::testing::Test {
   protected:
+    // SDL unloads the GL driver when its window closes, and the driver leaves a few bytes
+    // behind in the unloaded module, out of the leak checker's reach; a drawing surface of our
+    // own, held for the whole program, keeps the driver loaded.
+    static void SetUpTestSuite() {
+        static engine::OffscreenTarget* const driverKeeper =
+            engine::OffscreenTarget::create().release();
+        (void)driverKeeper;
+    }
     WindowLoopTest() {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
