@@ -1,19 +1,17 @@
 #include "engine/scene/Label.h"
 
-namespace engine {
-namespace {
-Label::TextObserver textObserver = nullptr;
-}
+#include "engine/Engine.h"
+#include "engine/core/Hooks.h"
 
-void Label::setTextObserver(TextObserver observer) {
-    textObserver = observer;
-}
+namespace engine {
 
 void Label::setString(const std::string& text) {
     text_ = text;
     textChanged();
-    if (textObserver)
-        textObserver(*this, text_);
+    if (!Engine::exists())
+        return;
+    if (const Hooks::LabelObserver& observer = Engine::get().hooks().labelObserver())
+        observer(*this, text_);
 }
 
 }  // namespace engine
