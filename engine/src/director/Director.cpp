@@ -101,6 +101,12 @@ void Director::drawFrame(float dt, Renderer* renderer) {
 void Director::renderFrame(Renderer& renderer) {
     if (running_)
         running_->visit(renderer, AffineTransform::identity(), {});
+    if (overlay_)
+        overlay_->visit(renderer, AffineTransform::identity(), {});
+}
+
+void Director::setOverlay(Ref<Node> overlay) {
+    overlay_ = std::move(overlay);
 }
 
 void Director::setNextScene() {

@@ -15,6 +15,7 @@
 namespace engine {
 
 class GLView;
+class Node;
 class Renderer;
 class Scene;
 
@@ -49,6 +50,10 @@ class Director {
     void drawFrame(float dt, Renderer* renderer);
     /// Draws the running scene as it is now, without advancing time (screenshots).
     void renderFrame(Renderer& renderer);
+    /// A node drawn over every scene in design coordinates (a shell's short notices). It is
+    /// part of no scene, so it stays through scene changes and takes no touches; null: none.
+    void setOverlay(Ref<Node> overlay);
+    Node* getOverlay() const { return overlay_.get(); }
     /// Told of every scene that enters the stage (the event log).
     using SceneObserver = std::function<void(Scene& scene)>;
     void setSceneObserver(SceneObserver observer) { sceneObserver_ = std::move(observer); }
@@ -92,6 +97,7 @@ class Director {
     std::vector<Ref<Scene>> stack_;
     Ref<Scene> running_;
     Ref<Scene> next_;
+    Ref<Node> overlay_;
     bool sendCleanupToScene_ = false;
     bool purgeRequested_ = false;
     bool ended_ = false;
