@@ -41,8 +41,7 @@ struct TextureCache::Decoded {
     float scale = 1;
 };
 
-std::optional<TextureCache::Decoded> TextureCache::load(const std::string& path,
-                                                        const char** why) {
+std::optional<TextureCache::Decoded> TextureCache::load(const std::string& path, const char** why) {
     auto& files = Engine::get().files();
     if (!decoder_) {
         *why = "cannot be decoded: no image decoder installed";

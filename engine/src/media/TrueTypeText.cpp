@@ -242,8 +242,7 @@ void blitLine(SDL_Surface* rgba, std::vector<std::uint8_t>& pixels, int pictureW
 
 }  // namespace
 
-Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& style,
-                                     float scale) {
+Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& style, float scale) {
     std::string file;
     int index = 0;
     const bool namesFile = isFontFileName(style.fontName);
@@ -299,8 +298,8 @@ Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& s
 
     std::vector<std::uint8_t> pixels(static_cast<size_t>(pictureWidth) * pictureHeight * 4, 0);
     for (size_t i = 0; i < lines.size(); ++i) {
-        const int top =
-            static_cast<int>(std::lround(static_cast<float>(i) * static_cast<float>(lineSkip) * scale));
+        const int top = static_cast<int>(
+            std::lround(static_cast<float>(i) * static_cast<float>(lineSkip) * scale));
         if (top >= pictureHeight)
             break;  // lines below the box are cut off
         if (lines[i].empty())

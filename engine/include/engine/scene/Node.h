@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
-#include "engine/Engine.h"
 #include "engine/core/Object.h"
 
 namespace engine {
