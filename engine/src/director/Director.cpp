@@ -160,11 +160,14 @@ void Director::setOpenGLView(GLView* view) {
 
 void Director::setFrameSize(Size pixels) {
     frameSize_ = pixels;
+    if (!designGiven_)
+        design_ = pixels;
     updateViewport();
 }
 
 void Director::setDesignResolutionSize(Size design, ResolutionPolicy) {
     design_ = design;
+    designGiven_ = true;
     updateViewport();
 }
 

@@ -7,7 +7,8 @@
 //   - look: visibility, colour and opacity (both cascade to the children as they are drawn)
 //   - life: enter/exit of the stage, actions and schedules, timeline exemption
 //
-// Coordinates are design units with y growing upward; the design area is 960 x 640.
+// Coordinates are design units with y growing upward; the game gives the design area's size
+// to the director at start-up.
 #pragma once
 
 #include <cstdint>
