@@ -3,7 +3,7 @@
 //   - LayoutDocument: the reading of one file (a sub-layout gets a document of its own)
 //       read            top level, timelines, root, then callbacks, autoplay, loaded notice
 //       readNode        loader, properties, member, selector, keyframes, children
-//       properties      the node's own values by kind
+//       properties      the node's values, applied by the loader of its kind
 //       targets         member binding and selector resolution
 //       keyframes       a node's tracks in each timeline
 //   - LayoutReader: the public entry points
@@ -18,10 +18,6 @@
 #include "engine/core/Log.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TextureCache.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/ParticleSystem.h"
-#include "engine/scene/Sprite.h"
 #include "layout/LayoutJson.h"
 #include "layout/Timeline.h"
 
@@ -134,16 +130,15 @@ class LayoutDocument {
                        const Json* embedding, const Place* embeddingPlace);
     Ref<Node> readSubLayout(const Json& description, const Place& place, Node* scope);
     Ref<Node> makeNode(const std::string& type, const std::string& className,
-                       const Json& description, const Place& place);
+                       const Json& description, const Place& place, NodeLoader*& kind);
     void readChildren(Node& node, const Json& description, const Place& place, Node* scope);
     void notifyLoaded(Node& node);
 
     // Properties.
-    void applyProperties(Node& node, const Json& description, const Place& place, bool embedded);
-    void applyContent(Node& node, const Json& description, const Place& place);
-    bool applyCommonProperty(Node& node, std::string_view key, const Json& value,
-                             const Place& place);
-    bool checkKindProperty(Node& node, std::string_view key, const Json& value, const Place& place);
+    class Entry;
+    void applyProperties(Node& node, NodeLoader* kind, const Json& description, const Place& place,
+                         Node* scope);
+    void applyEmbeddingProperties(Node& node, const Json& embedding, const Place& place);
     Ref<SpriteFrame> readPicture(const Json& value, const Place& place);
     Ref<SpriteFrame> frameNamed(const std::string& name, const Place& place);
     Ref<SpriteFrame> imageFrame(const std::string& path);
@@ -151,8 +146,8 @@ class LayoutDocument {
     // Targets.
     Object* readTarget(const Json& description, const char* key, const Place& place, Node* scope);
     void assignMember(Node& node, const Json& description, const Place& place, Node* scope);
-    void resolveMenuSelector(MenuItem& item, const Json& description, const Place& place,
-                             Node* scope);
+    MenuCallback resolveMenuSelector(const std::string& name, const Json& description,
+                                     const Place& place, Node* scope);
     TimelineCallback resolveTimelineCallback(Object* target, const std::string& name);
 
     // Keyframes.
@@ -399,16 +394,17 @@ Ref<Node> LayoutDocument::readNode(const Json& description, const Place& place, 
         readString(*it, place / "class", className);
     }
 
-    Ref<Node> node = makeNode(type, className, description, place);
+    NodeLoader* kind = nullptr;
+    Ref<Node> node = makeNode(type, className, description, place, kind);
     if (!className.empty())
         node->setCustomClassName(className);
     if (isRoot) {
         root_ = node.get();
         scope = node.get();
     }
-    applyProperties(*node, description, place, false);
+    applyProperties(*node, kind, description, place, scope);
     if (embedding && parent_)
-        parent_->applyProperties(*node, *embedding, *embeddingPlace, true);
+        parent_->applyEmbeddingProperties(*node, *embedding, *embeddingPlace);
 
     if (description.contains("member")) {
         if (isRoot) {
@@ -416,10 +412,6 @@ Ref<Node> LayoutDocument::readNode(const Json& description, const Place& place, 
         } else {
             assignMember(*node, description, place, scope);
         }
-    }
-    if (auto* item = dynamic_cast<MenuItem*>(node.get());
-        item && description.contains("selector")) {
-        resolveMenuSelector(*item, description, place, scope);
     }
     if (auto it = description.find("animation"); it != description.end()) {
         readAnimation(*node, *it, place / "animation");
@@ -432,9 +424,12 @@ Ref<Node> LayoutDocument::readNode(const Json& description, const Place& place, 
     return node;
 }
 
+// Makes the node with the loader of its class, or of its kind; `kind` is the loader that
+// applies its properties (null for an unknown kind: a plain node's).
 Ref<Node> LayoutDocument::makeNode(const std::string& type, const std::string& className,
-                                   const Json& description, const Place& place) {
+                                   const Json& description, const Place& place, NodeLoader*& kind) {
     const NodeLoaderLibrary& library = *reader_.library_;
+    kind = library.loaderFor(type);
     NodeLoader* loader = nullptr;
     if (!className.empty()) {
         loader = library.loaderFor(className);
@@ -444,7 +439,7 @@ Ref<Node> LayoutDocument::makeNode(const std::string& type, const std::string& c
         }
     }
     if (!loader)
-        loader = library.loaderFor(type);
+        loader = kind;
     if (!loader) {
         error(place / "type", "unknown node type \"%s\"; made a plain Node", type.c_str());
         return Node::create();
@@ -523,188 +518,79 @@ bool LayoutDocument::isInFlight(const std::string& file) const {
 
 // --- properties ----------------------------------------------------------------------------------
 
-void LayoutDocument::applyProperties(Node& node, const Json& description, const Place& place,
-                                     bool embedded) {
-    if (!embedded)
-        applyContent(node, description, place);
+// The reading of one node's entry, as the loader of its kind sees it.
+class LayoutDocument::Entry final : public NodeProperties {
+  public:
+    Entry(LayoutDocument& document, const Json& description, const Place& place, Node* scope)
+        : document_(document), description_(description), place_(place), scope_(scope) {}
+
+    const Json& entry() const override { return description_; }
+    bool readNumber(std::string_view key, const Json& value, float& out) override {
+        return document_.readNumber(value, place_ / key, out);
+    }
+    bool readVec2(std::string_view key, const Json& value, Vec2& out) override {
+        return document_.readVec2(value, place_ / key, out);
+    }
+    bool readColor(std::string_view key, const Json& value, Color3B& out) override {
+        return document_.readColor(value, place_ / key, out);
+    }
+    bool readString(std::string_view key, const Json& value, std::string& out) override {
+        return document_.readString(value, place_ / key, out);
+    }
+    bool readBool(std::string_view key, const Json& value, bool& out) override {
+        return document_.readBool(value, place_ / key, out);
+    }
+    Ref<SpriteFrame> readPicture(std::string_view key, const Json& value) override {
+        return document_.readPicture(value, place_ / key);
+    }
+    Ref<SpriteFrame> imageFrame(const std::string& path) override {
+        return document_.imageFrame(path);
+    }
+    Ref<SpriteFrame> frameNamed(std::string_view key, const std::string& name) override {
+        return document_.frameNamed(name, place_ / key);
+    }
+    MenuCallback menuSelector(const std::string& name) override {
+        return document_.resolveMenuSelector(name, description_, place_, scope_);
+    }
+    void error(std::string_view key, const std::string& message) override {
+        document_.error(place_ / key, "%s", message.c_str());
+    }
+
+  private:
+    LayoutDocument& document_;
+    const Json& description_;
+    const Place& place_;
+    Node* scope_;
+};
+
+// Content first: pictures and text set a content size that "size" may then override.
+void LayoutDocument::applyProperties(Node& node, NodeLoader* kind, const Json& description,
+                                     const Place& place, Node* scope) {
+    Entry entry(*this, description, place, scope);
+    if (kind)
+        kind->applyContent(node, entry);
     for (const auto& [key, value] : description.items()) {
-        if (isIn(key, kStructureKeys) || (embedded && key == "file"))
+        if (isIn(key, kStructureKeys))
             continue;
-        const Place at = place / key;
-        if (applyCommonProperty(node, key, value, at))
-            continue;
-        if (embedded) {
-            error(at, "\"%s\" does not apply to a sub-layout", key.c_str());
-        } else if (!checkKindProperty(node, key, value, at)) {
-            error(at, "unknown property \"%s\" for a %s", key.c_str(),
+        const bool applied = kind ? kind->applyProperty(node, key, value, entry)
+                                  : NodeLoader::applyNodeProperty(node, key, value, entry);
+        if (!applied) {
+            error(place / key, "unknown property \"%s\" for a %s", key.c_str(),
                   std::string(node.className()).c_str());
         }
     }
 }
 
-// Pictures and text come first: they set a content size that "size" may then override.
-void LayoutDocument::applyContent(Node& node, const Json& description, const Place& place) {
-    auto find = [&](const char* key) {
-        auto it = description.find(key);
-        return it == description.end() ? nullptr : &*it;
-    };
-    if (auto* sprite = dynamic_cast<Sprite*>(&node)) {
-        const Json* image = find("image");
-        const Json* frame = find("frame");
-        std::string name;
-        if (image && frame)
-            error(place / "frame", "a sprite shows an \"image\" or a \"frame\", not both");
-        if (image && readString(*image, place / "image", name)) {
-            sprite->setDisplayFrame(imageFrame(name));
-        } else if (frame && readString(*frame, place / "frame", name)) {
-            sprite->setDisplayFrame(frameNamed(name, place / "frame"));
-        }
+// Where a sub-layout is embedded, its root takes the values that every node has.
+void LayoutDocument::applyEmbeddingProperties(Node& node, const Json& embedding,
+                                              const Place& place) {
+    Entry entry(*this, embedding, place, nullptr);
+    for (const auto& [key, value] : embedding.items()) {
+        if (isIn(key, kStructureKeys) || key == "file")
+            continue;
+        if (!NodeLoader::applyNodeProperty(node, key, value, entry))
+            error(place / key, "\"%s\" does not apply to a sub-layout", key.c_str());
     }
-    if (auto* item = dynamic_cast<MenuItemSprite*>(&node)) {
-        if (const Json* normal = find("normal")) {
-            if (auto frame = readPicture(*normal, place / "normal")) {
-                item->setNormalImage(Sprite::createWithSpriteFrame(frame));
-            }
-        }
-        if (const Json* pressed = find("pressed")) {
-            if (auto frame = readPicture(*pressed, place / "pressed")) {
-                item->setSelectedImage(Sprite::createWithSpriteFrame(frame));
-            }
-        }
-        if (const Json* disabled = find("disabled")) {
-            if (auto frame = readPicture(*disabled, place / "disabled")) {
-                item->setDisabledImage(Sprite::createWithSpriteFrame(frame));
-            }
-        }
-    }
-    if (auto* label = dynamic_cast<LabelBMFont*>(&node)) {
-        std::string font;
-        if (const Json* fontFile = find("font");
-            fontFile && readString(*fontFile, place / "font", font)) {
-            label->setFontFile(font);
-        }
-    }
-    if (auto* label = dynamic_cast<Label*>(&node)) {
-        std::string text;
-        if (const Json* value = find("text"); value && readString(*value, place / "text", text)) {
-            label->setString(text);
-        }
-    }
-}
-
-bool LayoutDocument::applyCommonProperty(Node& node, std::string_view key, const Json& value,
-                                         const Place& place) {
-    Vec2 pair;
-    float number = 0;
-    bool flag = false;
-    std::string text;
-    Color3B color;
-    if (key == "position") {
-        if (readVec2(value, place, pair))
-            node.setPosition(pair);
-    } else if (key == "anchor") {
-        if (readVec2(value, place, pair))
-            node.setAnchorPoint(pair);
-    } else if (key == "size") {
-        if (readVec2(value, place, pair))
-            node.setContentSize({pair.x, pair.y});
-    } else if (key == "scale") {
-        if (value.is_number()) {
-            node.setScale(value.get<float>());
-        } else if (readVec2(value, place, pair)) {
-            node.setScaleX(pair.x);
-            node.setScaleY(pair.y);
-        }
-    } else if (key == "rotation") {
-        if (readNumber(value, place, number))
-            node.setRotation(number);
-    } else if (key == "visible") {
-        if (readBool(value, place, flag))
-            node.setVisible(flag);
-    } else if (key == "color") {
-        if (readColor(value, place, color))
-            node.setColor(color);
-    } else if (key == "opacity") {
-        if (readNumber(value, place, number)) {
-            node.setOpacity(static_cast<std::uint8_t>(std::clamp(number, 0.f, 255.f)));
-        }
-    } else if (key == "tag") {
-        if (readNumber(value, place, number))
-            node.setTag(static_cast<int>(number));
-    } else if (key == "z") {
-        if (readNumber(value, place, number))
-            node.setZOrder(static_cast<int>(number));
-    } else if (key == "name") {
-        if (readString(value, place, text))
-            node.setName(text);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-// Kind-specific keys: applied (flip, enabled) or already used (content, loader parameters);
-// answers false for a key that the node's kind does not have.
-bool LayoutDocument::checkKindProperty(Node& node, std::string_view key, const Json& value,
-                                       const Place& place) {
-    bool flag = false;
-    std::string text;
-    float number = 0;
-    Vec2 pair;
-    if (auto* sprite = dynamic_cast<Sprite*>(&node)) {
-        if (key == "flipX" || key == "flipY") {
-            if (readBool(value, place, flag)) {
-                key == "flipX" ? sprite->setFlipX(flag) : sprite->setFlipY(flag);
-            }
-            return true;
-        }
-        if (key == "image" || key == "frame")
-            return true;
-    }
-    if (auto* item = dynamic_cast<MenuItem*>(&node)) {
-        if (key == "enabled") {
-            if (readBool(value, place, flag))
-                item->setEnabled(flag);
-            return true;
-        }
-        if (key == "selector" || key == "selectorTarget")
-            return true;
-        if (dynamic_cast<MenuItemSprite*>(item) &&
-            isOneOf(key, {"normal", "pressed", "disabled"})) {
-            return true;
-        }
-    }
-    if (dynamic_cast<Label*>(&node) && key == "text")
-        return true;
-    if (dynamic_cast<LabelBMFont*>(&node) && key == "font")
-        return true;
-    if (dynamic_cast<LabelTTF*>(&node)) {
-        // The loader has used these; a wrong value is still worth a line.
-        if (key == "font") {
-            readString(value, place, text);
-            return true;
-        }
-        if (key == "fontSize") {
-            readNumber(value, place, number);
-            return true;
-        }
-        if (key == "dimensions") {
-            readVec2(value, place, pair);
-            return true;
-        }
-        if (key == "alignment") {
-            if (readString(value, place, text) && !isOneOf(text, {"left", "center", "right"})) {
-                error(place, "alignment is \"left\", \"center\" or \"right\", not \"%s\"",
-                      text.c_str());
-            }
-            return true;
-        }
-    }
-    if (dynamic_cast<ParticleSystem*>(&node) && key == "file") {
-        readString(value, place, text);
-        return true;
-    }
-    return false;
 }
 
 Ref<SpriteFrame> LayoutDocument::readPicture(const Json& value, const Place& place) {
@@ -777,24 +663,18 @@ void LayoutDocument::assignMember(Node& node, const Json& description, const Pla
         error(place / "member", "no binder takes the member \"%s\"", name.c_str());
 }
 
-void LayoutDocument::resolveMenuSelector(MenuItem& item, const Json& description,
-                                         const Place& place, Node* scope) {
-    std::string name;
-    if (!readString(description["selector"], place / "selector", name))
-        return;
+MenuCallback LayoutDocument::resolveMenuSelector(const std::string& name, const Json& description,
+                                                 const Place& place, Node* scope) {
     Object* target = readTarget(description, "selectorTarget", place, scope);
-    item.setSelectorName(name);
     MenuCallback callback;
     if (auto* resolver = dynamic_cast<LayoutSelectorResolver*>(target)) {
         callback = resolver->resolveMenuSelector(target, name);
     }
     if (!callback && reader_.resolver_)
         callback = reader_.resolver_->resolveMenuSelector(target, name);
-    if (!callback) {
+    if (!callback)
         error(place / "selector", "no resolver answers the menu selector \"%s\"", name.c_str());
-        return;
-    }
-    item.setCallback(std::move(callback));
+    return callback;
 }
 
 TimelineCallback LayoutDocument::resolveTimelineCallback(Object* target, const std::string& name) {
@@ -837,7 +717,7 @@ void LayoutDocument::readAnimation(Node& node, const Json& animation, const Plac
                 error(trackPlace, "\"%s\" cannot be animated", propertyName.c_str());
                 continue;
             }
-            if (*property == AnimatedProperty::SpriteFrame && !dynamic_cast<Sprite*>(&node)) {
+            if (!canAnimate(node, *property)) {
                 error(trackPlace, "only a sprite has frames to animate");
                 continue;
             }
