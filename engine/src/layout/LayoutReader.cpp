@@ -1,7 +1,8 @@
 // Contents
 //   - Place: where in the layout text a value sits (formatted as a JSON pointer on error)
+//   - Limits: what one read (a file and its sub-layouts) has taken of engine::limits
 //   - LayoutDocument: the reading of one file (a sub-layout gets a document of its own)
-//       read            top level, timelines, root, then callbacks, autoplay, loaded notice
+//       read            limits, top level, timelines, root, then callbacks, autoplay, notice
 //       readNode        loader, properties, member, selector, keyframes, children
 //       properties      the node's values, applied by the loader of its kind
 //       targets         member binding and selector resolution
@@ -12,10 +13,13 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/layout/LayoutLimits.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TextureCache.h"
 #include "layout/LayoutJson.h"
@@ -104,14 +108,120 @@ std::optional<Easing> easingNamed(std::string_view name) {
 constexpr std::string_view kStructureKeys[] = {"type",   "class",        "children", "animation",
                                                "member", "memberTarget", "comment"};
 
+// --- Limits --------------------------------------------------------------------------------------
+
+/// What one read has taken of the limits so far, shared by its file and its sub-layouts.
+struct ReadBudget {
+    std::uintmax_t bytes = 0;
+    size_t nodes = 0;
+    size_t timelines = 0;
+    size_t keyframes = 0;
+    bool broken = false;  // a limit was met: the read's later sub-layouts are not read
+};
+
+/// True when brackets ('{', '[') outside strings open more than `most` deep anywhere in the
+/// text: checked before parsing, so no deeper value is ever built.
+bool nestsDeeperThan(std::string_view text, int most) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > most)
+                return true;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+/// What a parsed layout holds, counted without recursion.
+struct LayoutCounts {
+    size_t nodes = 0;
+    int deepest = 0;  // of the nodes, the root being `rootDepth`
+    size_t timelines = 0;
+    size_t keyframes = 0;
+};
+
+LayoutCounts countLayout(const Json& document, int rootDepth) {
+    LayoutCounts counts;
+    auto arraySize = [](const Json& object, const char* key) -> size_t {
+        auto it = object.find(key);
+        return it != object.end() && it->is_array() ? it->size() : 0;
+    };
+    if (auto timelines = document.find("timelines");
+        timelines != document.end() && timelines->is_array()) {
+        counts.timelines = timelines->size();
+        for (const Json& timeline : *timelines) {
+            if (timeline.is_object())
+                counts.keyframes +=
+                    arraySize(timeline, "callbacks") + arraySize(timeline, "sounds");
+        }
+    }
+    std::vector<std::pair<const Json*, int>> pending{{&document["root"], rootDepth}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        ++counts.nodes;
+        counts.deepest = std::max(counts.deepest, depth);
+        if (!node->is_object())
+            continue;
+        if (auto animation = node->find("animation");
+            animation != node->end() && animation->is_object()) {
+            for (const Json& tracks : *animation) {
+                for (const Json& keyframes : tracks.is_object() ? tracks : Json::object()) {
+                    if (keyframes.is_array())
+                        counts.keyframes += keyframes.size();
+                }
+            }
+        }
+        if (auto children = node->find("children");
+            children != node->end() && children->is_array()) {
+            for (const Json& child : *children)
+                pending.emplace_back(&child, depth + 1);
+        }
+    }
+    return counts;
+}
+
+/// The size of a layout file, or nothing when it cannot be found.
+std::optional<std::uintmax_t> layoutFileSize(const std::string& path) {
+    std::error_code failed;
+    const auto size =
+        std::filesystem::file_size(Engine::get().files().fullPathForFilename(path), failed);
+    return failed ? std::nullopt : std::optional<std::uintmax_t>(size);
+}
+
 }  // namespace
 
 // --- LayoutDocument ------------------------------------------------------------------------------
 
 class LayoutDocument {
   public:
-    LayoutDocument(LayoutReader& reader, std::string name, Object* owner, LayoutDocument* parent)
-        : reader_(reader), name_(std::move(name)), owner_(owner), parent_(parent) {}
+    /// `rootDepth`: the depth of the node that the root takes the place of (1 for a file's).
+    LayoutDocument(LayoutReader& reader, std::string name, Object* owner, LayoutDocument* parent,
+                   ReadBudget& budget, int rootDepth)
+        : reader_(reader),
+          name_(std::move(name)),
+          owner_(owner),
+          parent_(parent),
+          budget_(budget),
+          rootDepth_(rootDepth) {}
+
+    /// Checks the size of the layout file at `path` against what is left of the read's
+    /// limit; false (with the limit's line) when it is too large to read.
+    bool fileFits(const std::string& path);
 
     /// Reads the layout; a sub-layout's root also takes the embedding node's values.
     Ref<Node> read(std::string_view text, const Json* embedding, const Place* embeddingPlace);
@@ -119,6 +229,11 @@ class LayoutDocument {
 
   private:
     void error(const Place& place, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    /// Reports the limit that the read breaks in `file` (the read's only line about it).
+    void overLimit(const std::string& file, const char* format, ...)
+        __attribute__((format(printf, 3, 4)));
+    bool textWithinLimits(std::string_view text);
+    bool contentWithinLimits(const Json& document);
 
     // Top level and timelines.
     void readTimelineHeaders(const Json& timelines, const Place& place);
@@ -126,12 +241,13 @@ class LayoutDocument {
     void linkTimelines(const Json& document);
 
     // Nodes.
-    Ref<Node> readNode(const Json& description, const Place& place, Node* scope, bool isRoot,
+    Ref<Node> readNode(const Json& description, const Place& place, Node* scope, int depth,
                        const Json* embedding, const Place* embeddingPlace);
-    Ref<Node> readSubLayout(const Json& description, const Place& place, Node* scope);
+    Ref<Node> readSubLayout(const Json& description, const Place& place, Node* scope, int depth);
     Ref<Node> makeNode(const std::string& type, const std::string& className,
                        const Json& description, const Place& place, NodeLoader*& kind);
-    void readChildren(Node& node, const Json& description, const Place& place, Node* scope);
+    void readChildren(Node& node, const Json& description, const Place& place, Node* scope,
+                      int depth);
     void notifyLoaded(Node& node);
 
     // Properties.
@@ -168,6 +284,8 @@ class LayoutDocument {
     std::string name_;
     Object* owner_;
     LayoutDocument* parent_;
+    ReadBudget& budget_;
+    int rootDepth_;
     Ref<AnimationManager> manager_;
     Node* root_ = nullptr;
 };
@@ -183,8 +301,63 @@ void LayoutDocument::error(const Place& place, const char* format, ...) {
              message);
 }
 
+void LayoutDocument::overLimit(const std::string& file, const char* format, ...) {
+    char message[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    logError("layout \"%s\" is over a limit: %s", file.c_str(), message);
+    budget_.broken = true;
+}
+
+bool LayoutDocument::fileFits(const std::string& path) {
+    const auto size = layoutFileSize(path);
+    if (size && budget_.bytes + *size > limits::kMostLayoutBytes) {
+        overLimit(path, "more than %ju bytes of layout text (with its sub-layouts)",
+                  limits::kMostLayoutBytes);
+        return false;
+    }
+    return true;
+}
+
+bool LayoutDocument::textWithinLimits(std::string_view text) {
+    budget_.bytes += text.size();
+    if (budget_.bytes > limits::kMostLayoutBytes) {
+        overLimit(name_, "more than %ju bytes of layout text (with its sub-layouts)",
+                  limits::kMostLayoutBytes);
+        return false;
+    }
+    if (nestsDeeperThan(text, limits::kMostLayoutNesting)) {
+        overLimit(name_, "brackets nested more than %d deep", limits::kMostLayoutNesting);
+        return false;
+    }
+    return true;
+}
+
+bool LayoutDocument::contentWithinLimits(const Json& document) {
+    const LayoutCounts counts = countLayout(document, rootDepth_);
+    budget_.nodes += counts.nodes;
+    budget_.timelines += counts.timelines;
+    budget_.keyframes += counts.keyframes;
+    if (counts.deepest > limits::kMostNodeDepth) {
+        overLimit(name_, "nodes nested more than %d deep (with its sub-layouts)",
+                  limits::kMostNodeDepth);
+    } else if (budget_.nodes > static_cast<size_t>(limits::kMostNodes)) {
+        overLimit(name_, "more than %d nodes (with its sub-layouts)", limits::kMostNodes);
+    } else if (budget_.timelines > static_cast<size_t>(limits::kMostTimelines)) {
+        overLimit(name_, "more than %d timelines (with its sub-layouts)", limits::kMostTimelines);
+    } else if (budget_.keyframes > static_cast<size_t>(limits::kMostKeyframes)) {
+        overLimit(name_, "more than %d keyframes, callbacks and sounds (with its sub-layouts)",
+                  limits::kMostKeyframes);
+    }
+    return !budget_.broken;
+}
+
 Ref<Node> LayoutDocument::read(std::string_view text, const Json* embedding,
                                const Place* embeddingPlace) {
+    if (!textWithinLimits(text))
+        return nullptr;
     Json document;
     try {
         document = Json::parse(text);
@@ -196,6 +369,8 @@ Ref<Node> LayoutDocument::read(std::string_view text, const Json* embedding,
         logError("layout \"%s\" has no \"root\" node object", name_.c_str());
         return nullptr;
     }
+    if (!contentWithinLimits(document))
+        return nullptr;
     for (const auto& [key, value] : document.items()) {
         if (!isOneOf(key, {"root", "timelines", "autoplay", "comment"})) {
             error(kTop / key, "unknown key \"%s\"", key.c_str());
@@ -211,7 +386,7 @@ Ref<Node> LayoutDocument::read(std::string_view text, const Json* embedding,
         readTimelineHeaders(*timelines, timelinesPlace);
 
     Ref<Node> root =
-        readNode(document["root"], kTop / "root", nullptr, true, embedding, embeddingPlace);
+        readNode(document["root"], kTop / "root", nullptr, rootDepth_, embedding, embeddingPlace);
     root_ = root.get();
     in.root = WeakRef<Node>(root.get());
     if (timelines != document.end())
@@ -380,15 +555,15 @@ void LayoutDocument::linkTimelines(const Json& document) {
 // --- nodes ---------------------------------------------------------------------------------------
 
 Ref<Node> LayoutDocument::readNode(const Json& description, const Place& place, Node* scope,
-                                   bool isRoot, const Json* embedding,
-                                   const Place* embeddingPlace) {
+                                   int depth, const Json* embedding, const Place* embeddingPlace) {
+    const bool isRoot = depth == rootDepth_;
     if (!description.is_object()) {
         error(place, "a node must be an object");
         return Node::create();
     }
     const std::string type = layoutjson::stringOr(description, "type", "Node");
     if (type == "SubLayout" && !isRoot)
-        return readSubLayout(description, place, scope);
+        return readSubLayout(description, place, scope, depth);
     std::string className;
     if (auto it = description.find("class"); it != description.end()) {
         readString(*it, place / "class", className);
@@ -418,7 +593,7 @@ Ref<Node> LayoutDocument::readNode(const Json& description, const Place& place, 
     }
     // Inside a custom class, members and selectors belong to that class.
     Node* childScope = className.empty() ? scope : node.get();
-    readChildren(*node, description, place, childScope);
+    readChildren(*node, description, place, childScope, depth);
     if (!isRoot)
         notifyLoaded(*node);
     return node;
@@ -453,7 +628,8 @@ Ref<Node> LayoutDocument::makeNode(const std::string& type, const std::string& c
     return node;
 }
 
-Ref<Node> LayoutDocument::readSubLayout(const Json& description, const Place& place, Node* scope) {
+Ref<Node> LayoutDocument::readSubLayout(const Json& description, const Place& place, Node* scope,
+                                        int depth) {
     std::string file;
     auto fileEntry = description.find("file");
     if (fileEntry == description.end()) {
@@ -462,12 +638,14 @@ Ref<Node> LayoutDocument::readSubLayout(const Json& description, const Place& pl
         readString(*fileEntry, place / "file", file);
     }
     Ref<Node> node;
-    if (file.empty()) {
-        // reported above
+    if (file.empty() || budget_.broken) {
+        // reported above, or the read is over a limit (reported once)
     } else if (isInFlight(file)) {
         error(place / "file", "the sub-layout \"%s\" includes itself", file.c_str());
+    } else if (!fileFits(file)) {
+        // reported as the read's limit
     } else if (auto text = Engine::get().files().readText(file)) {
-        LayoutDocument nested(reader_, file, owner_, this);
+        LayoutDocument nested(reader_, file, owner_, this, budget_, depth);
         node = nested.read(*text, &description, &place);
     } else {
         error(place / "file", "the sub-layout \"%s\" cannot be read", file.c_str());
@@ -489,7 +667,7 @@ Ref<Node> LayoutDocument::readSubLayout(const Json& description, const Place& pl
 }
 
 void LayoutDocument::readChildren(Node& node, const Json& description, const Place& place,
-                                  Node* scope) {
+                                  Node* scope, int depth) {
     auto children = description.find("children");
     if (children == description.end())
         return;
@@ -499,7 +677,7 @@ void LayoutDocument::readChildren(Node& node, const Json& description, const Pla
         return;
     }
     for (size_t i = 0; i < children->size(); ++i) {
-        node.addChild(readNode((*children)[i], listPlace / i, scope, false, nullptr, nullptr));
+        node.addChild(readNode((*children)[i], listPlace / i, scope, depth + 1, nullptr, nullptr));
     }
 }
 
@@ -874,17 +1052,24 @@ LayoutReader::~LayoutReader() = default;
 
 Ref<Node> LayoutReader::readNodeGraphFromFile(const std::string& path, Object* owner) {
     animationManager_ = nullptr;
+    ReadBudget budget;
+    LayoutDocument document(*this, path, owner, nullptr, budget, 1);
+    if (!document.fileFits(path))
+        return nullptr;
     auto text = Engine::get().files().readText(path);
     if (!text) {
         logError("layout \"%s\" cannot be read", path.c_str());
         return nullptr;
     }
-    return readNodeGraphFromText(*text, path, owner);
+    Ref<Node> root = document.read(*text, nullptr, nullptr);
+    animationManager_ = root ? document.manager() : nullptr;
+    return root;
 }
 
 Ref<Node> LayoutReader::readNodeGraphFromText(std::string_view text, const std::string& name,
                                               Object* owner) {
-    LayoutDocument document(*this, name, owner, nullptr);
+    ReadBudget budget;
+    LayoutDocument document(*this, name, owner, nullptr, budget, 1);
     Ref<Node> root = document.read(text, nullptr, nullptr);
     animationManager_ = root ? document.manager() : nullptr;
     return root;
