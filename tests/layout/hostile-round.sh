@@ -64,8 +64,9 @@ cd "$work"
 status=0
 # An optimised build is held to an address space a healthy run fits in four times over; the
 # sanitizers reserve far more than that for their own bookkeeping.
-limit=unlimited
-ldd "$game" | grep -q libasan || limit=1048576
+limit=1048576
+ldd "$game" > "$work/libraries.txt"
+grep -q libasan "$work/libraries.txt" && limit=unlimited
 (ulimit -v "$limit"; exec "$game" --headless --seed 1 --resources "$work/res" \
   --save-dir "$work/save" --events "$work/events.jsonl" --script "$here/hostile-round.play") \
   2> "$work/stderr.txt" || status=$?
