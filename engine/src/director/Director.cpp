@@ -188,6 +188,8 @@ void Director::setOpenGLView(GLView* view) {
 
 void Director::setFrameSize(Size pixels) {
     frameSize_ = pixels;
+    if (!designGiven_)
+        design_ = pixels;
     updateViewport();
 }
 
@@ -205,6 +207,7 @@ void Director::setContentScaleFactor(float scale) {
 
 void Director::setDesignResolutionSize(Size design, ResolutionPolicy) {
     design_ = design;
+    designGiven_ = true;
     updateViewport();
 }
 

@@ -98,6 +98,8 @@ class Director {
     void setContentScaleFactor(float scale);
     float getContentScaleFactor() const { return contentScale_; }
     Size getFrameSize() const { return frameSize_; }
+    /// The design area the game lays its scenes out in, and how it fits the frame: the game
+    /// gives both at start-up. Until it does, the design area is the frame, a unit to a pixel.
     void setDesignResolutionSize(Size design, ResolutionPolicy policy);
     Size getDesignResolutionSize() const { return design_; }
     /// The design area's size (the whole area with the show-all policy).
@@ -134,9 +136,10 @@ class Director {
 
     SceneObserver sceneObserver_;
     GLView* view_ = nullptr;
-    Size frameSize_{960, 640};
-    Size design_{960, 640};
-    Rect viewport_{0, 0, 960, 640};
+    Size frameSize_;
+    Size design_;
+    bool designGiven_ = false;
+    Rect viewport_;
 };
 
 }  // namespace engine
