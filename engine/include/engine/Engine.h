@@ -33,10 +33,20 @@ class Engine {
     /// The engine of this process; asserts that one exists.
     static Engine& get();
     /// True while an engine exists (nodes destroyed after it skip their deregistration).
-    static bool exists();
+    static bool exists() { return current_ != nullptr; }
     /// A number no other engine of this process had: tells engines apart where one may be made
     /// at the address of one gone before.
     std::uint64_t serial() const { return serial_; }
+
+    /// Notes that something on screen changed, so that the next frame is drawn (node setters
+    /// call it; see Director::needsRedraw). Does nothing without an engine.
+    static void notePictureChange() {
+        if (current_)
+            current_->pictureChanged_ = true;
+    }
+    /// True when something on screen changed since clearPictureChange().
+    bool hasPictureChanged() const { return pictureChanged_; }
+    void clearPictureChange() { pictureChanged_ = false; }
 
     FileUtils& files() { return *files_; }
     Scheduler& scheduler() { return *scheduler_; }
@@ -57,6 +67,9 @@ class Engine {
     Hooks& hooks() { return *hooks_; }
 
   private:
+    static inline Engine* current_ = nullptr;
+    bool pictureChanged_ = true;  // nothing was drawn yet
+
     // Declared in construction order; destroyed in reverse, so scenes go before the caches.
     std::uint64_t serial_;
     std::unique_ptr<Hooks> hooks_;

@@ -8,6 +8,7 @@ namespace engine {
 void Label::setString(const std::string& text) {
     text_ = text;
     textChanged();
+    Engine::notePictureChange();
     if (!Engine::exists())
         return;
     if (const Hooks::LabelObserver& observer = Engine::get().hooks().labelObserver())
