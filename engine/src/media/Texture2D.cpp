@@ -20,9 +20,10 @@ Texture2D::~Texture2D() {
 void Texture2D::replacePixels(int width, int height, std::vector<std::uint8_t> rgba,
                               Size contentSize) {
     // The renderer uploads the new pixels on the next draw.
-    if (handle_ && handleReleaser)
-        handleReleaser(handle_);
+    if (handle_ && backend_)
+        backend_->releaseTextureHandle(handle_);
     handle_ = 0;
+    backend_ = nullptr;
     width_ = width;
     height_ = height;
     contentSize_ = contentSize;
