@@ -1,6 +1,7 @@
 #include "MenuLayer.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "GameEnviroment.h"
 #include "MusicManager.h"
@@ -166,6 +167,19 @@ void MenuLayer::showTitp(const char* text) {
 
     if (m_labelNum)
         m_labelNum->setString(bulbText(bulbs - 1));
+}
+
+void MenuLayer::endOfRound() {
+    removeTip();
+    std::vector<engine::Node*> pending = {this};
+    while (!pending.empty()) {
+        engine::Node* node = pending.back();
+        pending.pop_back();
+        if (auto* menu = dynamic_cast<engine::Menu*>(node))
+            menu->setEnabled(false);
+        for (const auto& child : node->getChildren())
+            pending.push_back(child.get());
+    }
 }
 
 void MenuLayer::menuClose() {

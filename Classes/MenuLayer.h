@@ -21,6 +21,9 @@ class MenuLayer : public LayoutLayer, public SceneFactory<MenuLayer> {
     void showTitp(const char* text);
     /// Close button of the tip panel.
     void menuClose();
+    /// The round has ended and its result panel comes: the tip panel closes and no button of
+    /// the menu takes a touch any more.
+    void endOfRound();
 
     /// The tip texts of rounds 1 to 20.
     static const char* const strTitp_en[20];

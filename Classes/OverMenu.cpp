@@ -95,6 +95,8 @@ void OverMenu::start(float) {
 }
 
 void OverMenu::menuNext() {
+    if (!choice_.take())
+        return;
     MusicManager::getInstance()->playMenuSelectWav();
     GameEnviroment* environment = GameEnviroment::getInstance();
     const int level = environment->getLv();
@@ -110,6 +112,8 @@ void OverMenu::menuNext() {
 }
 
 void OverMenu::menuRestart() {
+    if (!choice_.take())
+        return;
     MusicManager::getInstance()->playMenuSelectWav();
     engine::Scene* running = engine::Engine::get().director().getRunningScene();
     EffectFunc::playAnimationTransition(
@@ -127,6 +131,7 @@ void OverMenu::callBack() {
         if (auto* running = engine::Engine::get().director().getRunningScene()) {
             running->removeChildByTag(kTransitionTag);
         }
+        choice_.reopen();
         return;
     }
     engine::Engine::get().director().replaceScene(next);

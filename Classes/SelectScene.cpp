@@ -51,6 +51,7 @@ void SelectScene::onLayoutLoaded(engine::Node*) {
 void SelectScene::onEnter() {
     MusicManager::getInstance()->playMainBackMusic();
     LayoutLayer::onEnter();
+    choice_.reopen();
     setBackKeyEnabled(true);
     AdBridge::startBannerCycle(15, 7, -1);
     auto& store = engine::Engine::get().store();
@@ -77,11 +78,14 @@ void SelectScene::onEnter() {
 }
 
 void SelectScene::menuSelect(engine::MenuItem* sender) {
+    if (!choice_.isOpen())
+        return;
     MusicManager::getInstance()->playMenuSelectWav();
     const int index = (sender ? sender->getTag() : 0) - 1;
     selectedIndex_ = index;
-    if (index < 0 || index > 19 || !opened_[static_cast<size_t>(index)])
+    if (index < 0 || index >= RoundSceneMgr::GetRoundNum() || !opened_[static_cast<size_t>(index)])
         return;
+    choice_.take();
     EffectFunc::playAnimationTransition(
         this, engine::CallFunc::create(this, [this] { callTransition(); }), false);
 }
@@ -90,15 +94,22 @@ void SelectScene::callTransition() {
     MusicManager::getInstance()->preloadWav(selectedIndex_ + 1);
     removeChildByTag(kTransitionTag);
     auto round = RoundSceneMgr::GetRoundScene(selectedIndex_);
-    if (round)
-        engine::Engine::get().director().pushScene(round);
+    if (!round) {
+        choice_.reopen();  // its error line is written; the player may choose again
+        return;
+    }
+    engine::Engine::get().director().pushScene(round);
 }
 
 void SelectScene::menuExit() {
+    if (!choice_.take())
+        return;
     MusicManager::getInstance()->playMenuSelectWav();
     auto title = MainScene::scene();
-    if (!title)
+    if (!title) {
+        choice_.reopen();
         return;
+    }
     engine::Engine::get().director().replaceScene(
         engine::TransitionSlideIn::create(0.5f, title, engine::TransitionSlideIn::From::Left));
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "FirstChoice.h"
 #include "LayoutLayer.h"
 #include "SceneFactory.h"
 #include "engine/scene/Menu.h"
@@ -34,6 +35,7 @@ class SelectScene : public LayoutLayer, public SceneFactory<SelectScene> {
     engine::Ref<engine::MenuItem> m_weibo;
     std::array<bool, 20> opened_{};
     int selectedIndex_ = 0;
+    FirstChoice choice_;
 };
 
 using SelectSceneLoader = LayoutLoader<SelectScene>;
