@@ -1,10 +1,12 @@
 #include "AppDelegate.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "EffectFunc.h"
 #include "Finish.h"
 #include "MainScene.h"
+#include "MessageBoxLayer.h"
 #include "MusicManager.h"
 #include "RoundSceneMgr.h"
 #include "SelectScene.h"
@@ -25,6 +27,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     engine::Engine::get().spriteFrames().addSpriteFramesWithFile(kTransitionSheet);
+    engine::Engine::get().platform().setMessageBox(std::make_unique<GameMessageBox>());
     engine::Ref<engine::Scene> title = MainScene::scene();
     if (!title) {
         // Without the title there is nothing to show; its layout's error line says why.

@@ -1,5 +1,6 @@
 #include "MainScene.h"
 
+#include "MessageBoxLayer.h"
 #include "MusicManager.h"
 #include "SelectScene.h"
 #include "Welcom.h"
@@ -47,7 +48,7 @@ void MainScene::onEnter() {
 }
 
 void MainScene::onBackKey() {
-    if (!choice_.take())
+    if (MessageBoxLayer::isShown() || !choice_.take())
         return;
     engine::logDebug("back");
     engine::Engine::get().director().end();

@@ -5,6 +5,7 @@
 #include "EffectFunc.h"
 #include "GameEnviroment.h"
 #include "MenuLayer.h"
+#include "MessageBoxLayer.h"
 #include "MusicManager.h"
 #include "OverMenu.h"
 #include "engine/Engine.h"
@@ -66,6 +67,8 @@ void RoundFrame::onExit() {
 }
 
 void RoundFrame::onBackKey() {
+    if (MessageBoxLayer::isShown())
+        return;
     // Once the result panel's button has started the way out, the round waits for it.
     if (OverMenu* overlay = overlay_.get(); overlay && !overlay->isChoiceOpen())
         return;

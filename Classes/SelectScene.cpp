@@ -5,17 +5,20 @@
 #include "AdBridge.h"
 #include "EffectFunc.h"
 #include "MainScene.h"
+#include "MessageBoxLayer.h"
 #include "MusicManager.h"
 #include "RoundSceneMgr.h"
 #include "engine/Engine.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
+#include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
 constexpr int kCoverTagBase = 999;
 constexpr std::uint8_t kCoverOpacity = 125;
+constexpr const char* kCoverPicture = "image/select/cover.png";
 
 std::string numbered(const char* pattern, int number) {
     char text[32];
@@ -68,9 +71,10 @@ void SelectScene::onEnter() {
         if (opened_[index]) {
             button->removeChildByTag(coverTag);
         } else if (!button->getChildByTag(coverTag)) {
-            const engine::Size size = button->getContentSize();
-            auto cover = engine::LayerColor::create(engine::Color4B{0, 0, 0, kCoverOpacity},
-                                                    size.width, size.height);
+            // A dark picture in the button's own rounded shape, drawn see-through.
+            auto cover = engine::Sprite::create(kCoverPicture);
+            cover->setOpacity(kCoverOpacity);
+            cover->setAnchorPoint({0, 0});
             cover->setPosition(0, 0);
             button->addChild(cover, 0, coverTag);
         }
@@ -99,6 +103,11 @@ void SelectScene::callTransition() {
         return;
     }
     engine::Engine::get().director().pushScene(round);
+}
+
+void SelectScene::onBackKey() {
+    if (!MessageBoxLayer::isShown())
+        menuExit();
 }
 
 void SelectScene::menuExit() {

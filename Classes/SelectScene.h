@@ -18,7 +18,7 @@ class SelectScene : public LayoutLayer, public SceneFactory<SelectScene> {
 
     void onLayoutLoaded(engine::Node* node) override;
     void onEnter() override;
-    void onBackKey() override { menuExit(); }
+    void onBackKey() override;
     /// A round button: open that round if it has been opened before.
     void menuSelect(engine::MenuItem* sender);
     /// Pushes the chosen round (the end of the closing transition).

@@ -488,7 +488,6 @@ int GameHost::runWindow() {
     }
     TargetView view(window.get());
     engine_->platform().setGLView(&view);
-    engine_->platform().useWindowMessageBox();
     window->beginFrame();
     engine::GlRenderer renderer;
     if (!renderer.isReady())
