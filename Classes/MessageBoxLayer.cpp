@@ -7,6 +7,7 @@
 #include "VisibleRect.h"
 #include "engine/Engine.h"
 #include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
@@ -37,7 +38,7 @@ engine::Scene* topScene() {
 engine::Ref<MessageBoxLayer> MessageBoxLayer::create(const std::string& message,
                                                      const std::string& title) {
     auto box = engine::make<MessageBoxLayer>();
-    box->display({message, title});
+    box->display(message, title);
     return box;
 }
 
@@ -74,41 +75,30 @@ MessageBoxLayer::MessageBoxLayer() {
     panel->addChild(text_);
 }
 
-void MessageBoxLayer::display(const Message& message) {
-    title_->setString(message.title);
-    title_->setVisible(!message.title.empty());
-    text_->setString(message.text);
+void MessageBoxLayer::display(const std::string& message, const std::string& title) {
+    title_->setString(title);
+    title_->setVisible(!title.empty());
+    text_->setString(message);
     // The text stands in the middle of what the title and the button leave free.
-    const float top = message.title.empty()
-                          ? kPanelTextArea.maxY()
-                          : kPanelTextArea.maxY() - title_->getContentSize().height - 8;
+    const float top = title.empty() ? kPanelTextArea.maxY()
+                                    : kPanelTextArea.maxY() - title_->getContentSize().height - 8;
     const float bottom = kPanelTextArea.minY() + ok_->getContentSize().height + kPanelTextMargin;
     text_->setPosition(kPanelTextArea.midX(), (top + bottom) / 2);
 }
 
-void MessageBoxLayer::show(const std::string& message, const std::string& title) {
-    engine::Scene* scene = topScene();
-    if (!scene)
-        return;  // nothing is on the stage to show it over; the event log still has it
-    if (auto* shown = dynamic_cast<MessageBoxLayer*>(scene->getChildByTag(kMessageBoxTag))) {
-        shown->waiting_.push_back({message, title});
-        return;
-    }
-    scene->addChild(create(message, title), kMessageBoxZOrder, kMessageBoxTag);
-}
-
 bool MessageBoxLayer::isShown() {
     engine::Scene* scene = topScene();
-    return scene && scene->getChildByTag(kMessageBoxTag);
+    if (!scene)
+        return false;
+    auto* box = dynamic_cast<MessageBoxLayer*>(scene->getChildByTag(kMessageBoxTag));
+    return box && !box->isClosed();
 }
 
 void MessageBoxLayer::menuOk() {
-    MusicManager::getInstance()->playMenuSelectWav();
-    if (!waiting_.empty()) {
-        display(waiting_.front());
-        waiting_.pop_front();
+    if (closed_)
         return;
-    }
+    MusicManager::getInstance()->playMenuSelectWav();
+    closed_ = true;
     removeFromParent();
 }
 
@@ -148,6 +138,44 @@ void MessageBoxLayer::onTouchCancelled(const engine::Touch&) {
     ok_->unselected();
 }
 
+GameMessageBox::GameMessageBox() : timer_(engine::make<engine::Object>()) {}
+
+GameMessageBox::~GameMessageBox() {
+    if (engine::Engine::exists())
+        engine::Engine::get().scheduler().unscheduleUpdate(timer_.get());
+}
+
 void GameMessageBox::show(const std::string& message, const std::string& title) {
-    MessageBoxLayer::show(message, title);
+    waiting_.emplace_back(message, title);
+    if (!updating_) {
+        updating_ = true;
+        engine::Engine::get().scheduler().scheduleUpdate(
+            timer_.get(), [this](float) { update(); }, 0, false);
+    }
+}
+
+void GameMessageBox::update() {
+    engine::Scene* top = topScene();
+    if (!top)
+        return;
+    MessageBoxLayer* box = shown_.get();
+    if (box && box->isClosed())
+        box = nullptr;
+    if (box) {
+        if (box->getParent() != top) {
+            engine::Ref<MessageBoxLayer> keep(box);
+            box->removeFromParent();
+            top->addChild(keep, kMessageBoxZOrder, kMessageBoxTag);
+        }
+        return;
+    }
+    if (waiting_.empty()) {
+        updating_ = false;
+        engine::Engine::get().scheduler().unscheduleUpdate(timer_.get());
+        return;
+    }
+    auto next = MessageBoxLayer::create(waiting_.front().first, waiting_.front().second);
+    waiting_.pop_front();
+    shown_ = next;
+    top->addChild(next, kMessageBoxZOrder, kMessageBoxTag);
 }

@@ -5,8 +5,9 @@
 #pragma once
 
 #include <deque>
-#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/MessageBox.h"
 #include "engine/scene/Label.h"
@@ -20,14 +21,12 @@ class MessageBoxLayer : public engine::Layer {
                                                const std::string& title);
     std::string_view typeName() const override { return "MessageBoxLayer"; }
 
-    /// Shows `message` over the scene on top of the stack; while a box is up, the message
-    /// waits in it and comes when OK has closed the one before.
-    static void show(const std::string& message, const std::string& title);
     /// True while a box is up on the scene on top of the stack (its screen's back key waits).
     static bool isShown();
 
-    /// Closes the box, or shows its next message (the OK button).
+    /// Closes the box (the OK button).
     void menuOk();
+    bool isClosed() const { return closed_; }
 
     void registerWithTouchDispatcher() override;
     bool onTouchBegan(const engine::Touch& touch) override;
@@ -38,21 +37,32 @@ class MessageBoxLayer : public engine::Layer {
     MessageBoxLayer();
 
   private:
-    struct Message {
-        std::string text;
-        std::string title;
-    };
-    void display(const Message& message);
+    void display(const std::string& message, const std::string& title);
     bool overButton(const engine::Touch& touch) const;
 
-    std::deque<Message> waiting_;
     engine::Ref<engine::LabelTTF> text_;
     engine::Ref<engine::LabelTTF> title_;
     engine::Ref<engine::MenuItemSprite> ok_;
+    bool closed_ = false;
 };
 
-/// The platform's message box as the game shows it (installed when the game starts).
+/// The platform's message box as the game shows it (installed when the game starts). A box
+/// asked for comes at the next frame over the scene on top of the stack, so that a message met
+/// while a scene is being built (a save that fails as a round opens) shows over that scene;
+/// while it is up it stays on the top scene (a scene pushed or replaced by a timer takes it
+/// along). Messages asked for while one is up come one after the other.
 class GameMessageBox : public engine::MessageBox {
   public:
+    GameMessageBox();
+    ~GameMessageBox() override;
     void show(const std::string& message, const std::string& title) override;
+
+  private:
+    /// Each frame while a box is up or waiting.
+    void update();
+
+    engine::Ref<engine::Object> timer_;
+    std::deque<std::pair<std::string, std::string>> waiting_;
+    engine::WeakRef<MessageBoxLayer> shown_;
+    bool updating_ = false;
 };

@@ -104,7 +104,10 @@ INSTANTIATE_TEST_SUITE_P(Presses, TitleChoiceTest,
                          testing::Values(TitleCase{"menuPlay", "menuPlay", "Welcom", 2},
                                          TitleCase{"menuSelect", "menuSelect", "SelectScene", 1},
                                          TitleCase{"menuPlay", "menuSelect", "Welcom", 2},
-                                         TitleCase{"menuSelect", "menuPlay", "SelectScene", 1}));
+                                         TitleCase{"menuSelect", "menuPlay", "SelectScene", 1}),
+                         [](const testing::TestParamInfo<TitleCase>& info) {
+                             return std::string(info.param.first) + "_then_" + info.param.second;
+                         });
 
 TEST_F(FirstChoiceTest, TheTitleChoosesAgainWhenItComesBack) {
     engine.director().runWithScene(MainScene::scene());
