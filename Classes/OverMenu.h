@@ -22,6 +22,9 @@ class OverMenu : public engine::Layer {
     /// False once a button has started the way out: the round's back key waits too.
     bool isChoiceOpen() const { return choice_.isOpen(); }
 
+    /// The z-order of the backdrop in the round layer: what lies at it or below is dimmed.
+    static constexpr int kBackdropZOrder = 10;
+
     /// Counts results for the advertising cadence (an interstitial on every third).
     static inline int m_adCount = 0;
 

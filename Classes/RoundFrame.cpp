@@ -84,8 +84,12 @@ void RoundFrame::gameOver(float) {
         store.setBool(formatKey("roundpass%d", level), true);
         store.flush();
     }
-    if (MenuLayer* menu = menuLayer())
+    if (MenuLayer* menu = menuLayer()) {
         menu->endOfRound();
+        // The top bar dims under the backdrop in every round, whatever z-order its layout gave.
+        if (menu->getParent())
+            menu->getParent()->reorderChild(menu, OverMenu::kBackdropZOrder);
+    }
     auto overlay = OverMenu::create(level, won);
     overlay_ = overlay;
     addChild(overlay, kOverlayZOrder);
