@@ -45,11 +45,12 @@ printf 'bonce=bool:true\ntitpkey=int:3\n' > shared/store.txt
   echo "expect scene MainScene"
   for _ in $(seq 1 50); do echo "wait 600"; done
 } > first.play
-"$game" --headless --save-dir "$work/shared" --events first.jsonl --script first.play \
+# Drawn frames (--render) keep it at play long enough, whatever the machine's speed.
+"$game" --headless --render --save-dir "$work/shared" --events first.jsonl --script first.play \
   > first.out 2>&1 &
 first=$!
-trap 'kill $first 2> /dev/null || true' EXIT
-for _ in $(seq 1 500); do
+trap 'kill -KILL $first 2> /dev/null || true' EXIT
+for _ in $(seq 1 1000); do
   grep -q '"type":"scene"' first.jsonl 2> /dev/null && break
   sleep 0.01
 done
@@ -68,7 +69,7 @@ kill -0 "$first" 2> /dev/null || fail "the first copy ended before the second on
 if grep -q 'round1' shared/store.txt; then
   fail "the second copy wrote the shared store: $(cat shared/store.txt)"
 fi
-kill "$first"
+kill -KILL "$first"
 wait "$first" 2> /dev/null || true
 trap - EXIT
 cat > zh.play <<'PLAY'
