@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class MusicManager {
   public:
@@ -47,6 +48,10 @@ class MusicManager {
     void playRound1Fire();
     void playRound1Huochai();
     void playRound1Lighting();
+
+    /// Every sound file the game plays, each once: the background tracks, the effects kept
+    /// loaded, then effect sets 0 to 21 in order. Needs no engine (the asset tests read it).
+    static std::vector<std::string> catalogue();
 
     /// The path of the track last started through a guarded operation ("" before any).
     const std::string& currentMusicPath() const { return currentMusic_; }
