@@ -35,7 +35,7 @@ void MainScene::onEnter() {
     choice_.reopen();
     setBackKeyEnabled(true);
     MusicManager* music = MusicManager::getInstance();
-    music->preloadWav(0);
+    music->preloadWav(MusicManager::kTitleEffects);
     music->playMainBackMusic();
     setTouchEnabled(true);
     auto& store = engine::Engine::get().store();

@@ -25,7 +25,7 @@ const char* const kWinJingle = "wav/win.mp3";
 const char* const kFailJingle = "wav/failed.mp3";
 
 // The effect sets, each loaded in the order listed. A file may belong to several sets.
-const std::array<std::vector<const char*>, 22> kEffectSets = {{
+const std::array<std::vector<const char*>, MusicManager::kFinaleEffects + 1> kEffectSets = {{
     {"wav/laugh2.mp3", "wav/poof.mp3"},
     {"wav/round1/dahuoji.mp3", "wav/round1/fire.mp3", "wav/round1/huochai.mp3",
      "wav/round1/lighting.mp3"},

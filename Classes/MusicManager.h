@@ -15,6 +15,11 @@ class MusicManager {
 
     void preloadEffect(const std::string& path);
     void unloadEffect(const std::string& path);
+    /// The effect set of the title and the intro pages; round N's set is N.
+    static constexpr int kTitleEffects = 0;
+    /// The effect set of the finale (the one after round 20's).
+    static constexpr int kFinaleEffects = 21;
+
     /// Loads every file of effect set `set` (0 to 21; any other number does nothing).
     void preloadWav(int set);
     /// Releases every file of effect set `set` (0 to 21; any other number does nothing).
