@@ -86,7 +86,7 @@ bool AppDelegate::startAt(const std::string& sceneName) {
         if (scene)
             director.pushScene(scene);
     } else if (sceneName == "Finish") {
-        MusicManager::getInstance()->preloadWav(21);
+        MusicManager::getInstance()->preloadWav(MusicManager::kFinaleEffects);
         scene = Finish::scene();
         if (scene)
             director.pushScene(scene);

@@ -2,6 +2,7 @@
 
 #include "MessageBoxLayer.h"
 #include "MusicManager.h"
+#include "Progress.h"
 #include "SelectScene.h"
 #include "Welcom.h"
 #include "engine/Engine.h"
@@ -34,14 +35,14 @@ void MainScene::onEnter() {
     choice_.reopen();
     setBackKeyEnabled(true);
     MusicManager* music = MusicManager::getInstance();
-    music->preloadWav(0);
+    music->preloadWav(MusicManager::kTitleEffects);
     music->playMainBackMusic();
     setTouchEnabled(true);
     auto& store = engine::Engine::get().store();
-    if (!store.getBool("bonce", false)) {
+    if (!store.getBool(progress::kFirstRunKey, false)) {
         // The first run's grant waits for the next flush (for example when a round opens).
-        store.setBool("bonce", true);
-        store.setInt("titpkey", 3);
+        store.setBool(progress::kFirstRunKey, true);
+        store.setInt(progress::kBulbsKey, progress::kFirstRunBulbs);
     }
     if (auto* manager = animationManager())
         manager->setDelegate(this);

@@ -6,6 +6,7 @@
 #include "GameEnviroment.h"
 #include "MusicManager.h"
 #include "PanelArt.h"
+#include "Progress.h"
 #include "VisibleRect.h"
 #include "engine/Engine.h"
 #include "engine/actions/Actions.h"
@@ -15,7 +16,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
 
-const char* const MenuLayer::strTitp_en[20] = {
+const char* const MenuLayer::strTitp_en[RoundSceneMgr::kRoundCount] = {
     "Click on the direction of the mouth in the middle ",
     "Moving target to right ",
     "Moving cloud to left",
@@ -41,7 +42,7 @@ const char* const MenuLayer::strTitp_en[20] = {
     "Click on the leaves to the right of the man's head.",
 };
 
-const char* const MenuLayer::strTitp_cn[20] = {
+const char* const MenuLayer::strTitp_cn[RoundSceneMgr::kRoundCount] = {
     "点击中上的嘴巴",
     "将靶子向右拖到最大",
     "向左拖动中间的云",
@@ -134,7 +135,8 @@ void MenuLayer::onLayoutLoaded(engine::Node*) {
     if (m_labelLv)
         m_labelLv->setString(text);
     if (m_labelNum) {
-        m_labelNum->setString(bulbText(engine::Engine::get().store().getInt("titpkey", 0)));
+        m_labelNum->setString(
+            bulbText(engine::Engine::get().store().getInt(progress::kBulbsKey, 0)));
     }
 }
 
@@ -147,7 +149,7 @@ void MenuLayer::menuTitp() {
     MusicManager::getInstance()->playMenuSelectWav();
     const auto& table = deviceIsChinese() ? strTitp_cn : strTitp_en;
     const int level = GameEnviroment::getInstance()->getLv();
-    if (level < 1 || level > 20)
+    if (level < 1 || level > RoundSceneMgr::kRoundCount)
         return;
     showTitp(table[level - 1]);
 }
@@ -162,13 +164,13 @@ void MenuLayer::removeTip() {
 void MenuLayer::showTitp(const char* text) {
     removeTip();
     auto& store = engine::Engine::get().store();
-    const int bulbs = store.getInt("titpkey", 0);
+    const int bulbs = store.getInt(progress::kBulbsKey, 0);
     if (bulbs <= 0) {
         engine::Engine::get().platform().showMessageBox(
             deviceIsChinese() ? kNoBulbChinese : kNoBulbOther, "");
         return;
     }
-    store.setInt("titpkey", bulbs - 1);
+    store.setInt(progress::kBulbsKey, bulbs - 1);
     store.flush();
 
     auto panel = engine::Sprite::create(kPanelPicture);

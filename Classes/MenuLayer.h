@@ -3,6 +3,7 @@
 #pragma once
 
 #include "LayoutLayer.h"
+#include "RoundSceneMgr.h"
 #include "SceneFactory.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -26,8 +27,8 @@ class MenuLayer : public LayoutLayer, public SceneFactory<MenuLayer> {
     void endOfRound();
 
     /// The tip texts of rounds 1 to 20.
-    static const char* const strTitp_en[20];
-    static const char* const strTitp_cn[20];
+    static const char* const strTitp_en[RoundSceneMgr::kRoundCount];
+    static const char* const strTitp_cn[RoundSceneMgr::kRoundCount];
 
     MenuLayer();
 

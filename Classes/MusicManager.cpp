@@ -1,6 +1,8 @@
 #include "MusicManager.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -18,9 +20,12 @@ const char* const kGroupTracks[] = {
     "wav/round4_9_15_19/back.mp3", "wav/round5_8_11_14/back.mp3",
 };
 const char* const kRound13SecondTrack = "wav/round13/back.mp3";
+const char* const kMenuClick = "wav/menuSelect.mp3";
+const char* const kWinJingle = "wav/win.mp3";
+const char* const kFailJingle = "wav/failed.mp3";
 
 // The effect sets, each loaded in the order listed. A file may belong to several sets.
-const std::array<std::vector<const char*>, 22> kEffectSets = {{
+const std::array<std::vector<const char*>, MusicManager::kFinaleEffects + 1> kEffectSets = {{
     {"wav/laugh2.mp3", "wav/poof.mp3"},
     {"wav/round1/dahuoji.mp3", "wav/round1/fire.mp3", "wav/round1/huochai.mp3",
      "wav/round1/lighting.mp3"},
@@ -59,6 +64,19 @@ const std::array<std::vector<const char*>, 22> kEffectSets = {{
 }};
 }  // namespace
 
+std::vector<std::string> MusicManager::catalogue() {
+    std::vector<std::string> paths = {kMainTrack, kWelcomTrack};
+    paths.insert(paths.end(), std::begin(kGroupTracks), std::end(kGroupTracks));
+    paths.insert(paths.end(), {kRound13SecondTrack, kMenuClick, kWinJingle, kFailJingle});
+    for (const auto& set : kEffectSets) {
+        for (const char* path : set) {
+            if (std::find(paths.begin(), paths.end(), path) == paths.end())
+                paths.emplace_back(path);
+        }
+    }
+    return paths;
+}
+
 MusicManager* MusicManager::getInstance() {
     static MusicManager instance;
     instance.meetRunningEngine();
@@ -73,12 +91,12 @@ void MusicManager::meetRunningEngine() {
     currentMusic_.clear();
     audio().preloadBackgroundMusic(kMainTrack);
     audio().preloadBackgroundMusic(kWelcomTrack);
-    audio().preloadEffect("wav/menuSelect.mp3");
+    audio().preloadEffect(kMenuClick);
     for (const char* track : kGroupTracks)
         audio().preloadBackgroundMusic(track);
     audio().preloadBackgroundMusic(kRound13SecondTrack);
-    audio().preloadEffect("wav/win.mp3");
-    audio().preloadEffect("wav/failed.mp3");
+    audio().preloadEffect(kWinJingle);
+    audio().preloadEffect(kFailJingle);
 }
 
 void MusicManager::preloadEffect(const std::string& path) {
@@ -156,13 +174,13 @@ void MusicManager::stopPlayEffect(int id) {
 }
 
 void MusicManager::playMenuSelectWav() {
-    playEffect("wav/menuSelect.mp3", false);
+    playEffect(kMenuClick, false);
 }
 void MusicManager::playWin() {
-    playEffect("wav/win.mp3", false);
+    playEffect(kWinJingle, false);
 }
 void MusicManager::playFailed() {
-    playEffect("wav/failed.mp3", false);
+    playEffect(kFailJingle, false);
 }
 void MusicManager::playPoof() {
     playEffect("wav/poof.mp3", false);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class MusicManager {
   public:
@@ -16,6 +17,11 @@ class MusicManager {
 
     void preloadEffect(const std::string& path);
     void unloadEffect(const std::string& path);
+    /// The effect set of the title and the intro pages; round N's set is N.
+    static constexpr int kTitleEffects = 0;
+    /// The effect set of the finale (the one after round 20's).
+    static constexpr int kFinaleEffects = 21;
+
     /// Loads every file of effect set `set` (0 to 21; any other number does nothing).
     void preloadWav(int set);
     /// Releases every file of effect set `set` (0 to 21; any other number does nothing).
@@ -49,6 +55,10 @@ class MusicManager {
     void playRound1Fire();
     void playRound1Huochai();
     void playRound1Lighting();
+
+    /// Every sound file the game plays, each once: the background tracks, the effects kept
+    /// loaded, then effect sets 0 to 21 in order. Needs no engine (the asset tests read it).
+    static std::vector<std::string> catalogue();
 
     /// The path of the track last started through a guarded operation ("" before any).
     const std::string& currentMusicPath() const { return currentMusic_; }

@@ -30,11 +30,7 @@ engine::Ref<engine::Scene> Round1::scene() {
     return buildScene(1, "Round1");
 }
 
-Round1::Round1()
-    : Round({.number = 1,
-             .musicGroup = &MusicManager::playround1_7_18_20,
-             .musicBeforeEntry = true,
-             .delegateOnStage = false}) {
+Round1::Round1() : Round(1) {
     m_members.add("m_key", m_key);
     m_members.add("m_spHuochaigun", m_spHuochaigun);
     m_members.add("m_spHuochaigun2", m_spHuochaigun2);

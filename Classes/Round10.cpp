@@ -12,7 +12,7 @@ engine::Ref<engine::Scene> Round10::scene() {
     return buildScene(10, "Round10");
 }
 
-Round10::Round10() : Round({.number = 10, .musicGroup = &MusicManager::playround2_12_10_16}) {
+Round10::Round10() : Round(10) {
     m_members.add("m_spHead", m_spHead);
     m_members.add("m_spBody", m_spBody);
     m_members.add("m_spRail", m_spRail);

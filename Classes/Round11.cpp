@@ -25,7 +25,7 @@ engine::Ref<engine::Scene> Round11::scene() {
     return buildScene(11, "Round11");
 }
 
-Round11::Round11() : Round({.number = 11, .musicGroup = &MusicManager::playround5_8_11_14}) {
+Round11::Round11() : Round(11) {
     m_members.add("m_spBoy", m_spBoy);
     m_members.add("m_spAudience", m_spAudience);
     m_members.add("m_spBack", m_spBack);

@@ -18,7 +18,7 @@ engine::Ref<engine::Scene> Round12::scene() {
     return buildScene(12, "Round12");
 }
 
-Round12::Round12() : Round({.number = 12, .musicGroup = &MusicManager::playround2_12_10_16}) {
+Round12::Round12() : Round(12) {
     m_members.add("m_spBoyHand", m_spBoyHand);
     m_members.add("m_spManHead", m_spManHead);
     m_members.add("m_spTooth", m_spTooth);

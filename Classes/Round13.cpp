@@ -17,7 +17,7 @@ engine::Ref<engine::Scene> Round13::scene() {
     return buildScene(13, "Round13");
 }
 
-Round13::Round13() : Round({.number = 13, .musicGroup = &MusicManager::playround3_6_13_17}) {
+Round13::Round13() : Round(13) {
     m_members.add("m_spBody", m_spBody);
     m_members.add("m_spFlag", m_spFlag);
     m_members.add("m_spBarrier", m_spBarrier);

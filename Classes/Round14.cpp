@@ -27,7 +27,7 @@ engine::Ref<engine::Scene> Round14::scene() {
     return buildScene(14, "Round14");
 }
 
-Round14::Round14() : Round({.number = 14, .musicGroup = &MusicManager::playround5_8_11_14}) {
+Round14::Round14() : Round(14) {
     m_members.add("m_spTrojan", m_spTrojan);
     m_members.add("m_spFiveStar", m_spFiveStar);
     m_members.add("m_touchStar", m_touchStar);

@@ -17,7 +17,7 @@ engine::Ref<engine::Scene> Round15::scene() {
     return buildScene(15, "Round15");
 }
 
-Round15::Round15() : Round({.number = 15, .musicGroup = &MusicManager::playround4_9_15_19}) {
+Round15::Round15() : Round(15) {
     m_members.add("m_touchNode1", m_touchNode1);
     m_members.add("m_touchNode2", m_touchNode2);
     m_members.add("m_touchNode3", m_touchNode3);

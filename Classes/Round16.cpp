@@ -37,7 +37,7 @@ engine::Ref<engine::Scene> Round16::scene() {
     return buildScene(16, "Round16", std::move(classes));
 }
 
-Round16::Round16() : Round({.number = 16, .musicGroup = &MusicManager::playround2_12_10_16}) {
+Round16::Round16() : Round(16) {
     m_members.add("m_ship1", m_ship1);
     for (int i = 0; i < kRivalCount; ++i)
         m_members.add("m_ship" + std::to_string(i + 2), m_ships[i]);

@@ -47,7 +47,7 @@ engine::Ref<engine::Scene> Round17::scene() {
                        NodeClassBinding::create("Timer", TimerLoader::loader())});
 }
 
-Round17::Round17() : Round({.number = 17, .musicGroup = &MusicManager::playround3_6_13_17}) {
+Round17::Round17() : Round(17) {
     m_members.add("m_skatingBoy", m_skatingBoy);
     m_members.add("m_timer", m_timer);
     m_members.add("m_touchNode", m_touchNode);

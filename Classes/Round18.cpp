@@ -22,7 +22,7 @@ engine::Ref<engine::Scene> Round18::scene() {
     return buildScene(18, "Round18");
 }
 
-Round18::Round18() : Round({.number = 18, .musicGroup = &MusicManager::playround1_7_18_20}) {
+Round18::Round18() : Round(18) {
     m_members.add("m_spBoy", m_spBoy);
     m_members.add("m_spMan1", m_spMan1);
     m_members.add("m_spMan2", m_spMan2);

@@ -20,7 +20,7 @@ engine::Ref<engine::Scene> Round19::scene() {
     return buildScene(19, "Round19", std::move(classes));
 }
 
-Round19::Round19() : Round({.number = 19, .musicGroup = &MusicManager::playround4_9_15_19}) {
+Round19::Round19() : Round(19) {
     m_members.add("m_stick", m_stick);
     m_members.add("m_runBoy", m_runBoy);
     m_members.add("m_fire", m_fire);

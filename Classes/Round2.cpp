@@ -18,10 +18,7 @@ engine::Ref<engine::Scene> Round2::scene() {
 
 // The hole draws use lrand48, which the game seeds once at start (from the clock, or from a
 // fixed seed when a play script asks for one).
-Round2::Round2()
-    : Round({.number = 2,
-             .musicGroup = &MusicManager::playround2_12_10_16,
-             .delegateOnStage = false}) {
+Round2::Round2() : Round(2) {
     for (int i = 0; i < 6; ++i) {
         m_members.add("m_spDanKong" + std::to_string(i + 1), m_spDanKong[i]);
     }

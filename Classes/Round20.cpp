@@ -28,7 +28,7 @@ engine::Ref<engine::Scene> Round20::scene() {
     return buildScene(20, "Round20", std::move(classes));
 }
 
-Round20::Round20() : Round({.number = 20, .musicGroup = &MusicManager::playround1_7_18_20}) {
+Round20::Round20() : Round(20) {
     m_members.add("m_boy", m_boy);
     m_members.add("m_man", m_man);
     m_members.add("m_water", m_water);

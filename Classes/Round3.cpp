@@ -32,11 +32,7 @@ engine::Ref<engine::Scene> Round3::scene() {
                        NodeClassBinding::create("Round3Snow", Round3SnowLoader::loader())});
 }
 
-Round3::Round3()
-    : Round({.number = 3,
-             .musicGroup = &MusicManager::playround3_6_13_17,
-             .musicBeforeEntry = true,
-             .delegateOnStage = false}) {
+Round3::Round3() : Round(3) {
     m_members.add("m_spCloud", m_spCloud);
     m_members.add("m_spBoy", m_spBoy);
     m_members.add("m_spSnow", m_spSnow);

@@ -28,11 +28,7 @@ engine::Ref<engine::Scene> Round4::scene() {
 
 // The round listens to the enemy's and the boy's timelines only while their outcome matters,
 // never to its own layout's.
-Round4::Round4()
-    : Round({.number = 4,
-             .musicGroup = &MusicManager::playround4_9_15_19,
-             .musicBeforeEntry = true,
-             .delegateOnStage = false}) {
+Round4::Round4() : Round(4) {
     m_members.add("m_enemy", m_enemy);
     m_members.add("m_boy", m_boy);
     m_members.add("m_ambulance", m_ambulance);

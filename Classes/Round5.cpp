@@ -33,10 +33,7 @@ engine::Ref<engine::Scene> Round5::scene() {
     return buildScene(5, "Round5");
 }
 
-Round5::Round5()
-    : Round({.number = 5,
-             .musicGroup = &MusicManager::playround5_8_11_14,
-             .delegateOnStage = false}) {
+Round5::Round5() : Round(5) {
     m_members.add("m_spBoyBody", m_spBoyBody);
     m_members.add("m_rootNode", m_rootNode);
     m_members.add("m_boy2Pt", m_boy2Pt);

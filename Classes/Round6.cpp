@@ -18,10 +18,7 @@ engine::Ref<engine::Scene> Round6::scene() {
     return buildScene(6, "Round6");
 }
 
-Round6::Round6()
-    : Round({.number = 6,
-             .musicGroup = &MusicManager::playround3_6_13_17,
-             .musicBeforeEntry = true}) {
+Round6::Round6() : Round(6) {
     m_members.add("m_rootNode", m_rootNode);
     m_members.add("m_spBody", m_spBody);
     m_members.add("m_spLeg", m_spLeg);

@@ -13,7 +13,7 @@ engine::Ref<engine::Scene> Round7::scene() {
     return buildScene(7, "Round7");
 }
 
-Round7::Round7() : Round({.number = 7, .musicGroup = &MusicManager::playround1_7_18_20}) {
+Round7::Round7() : Round(7) {
     m_members.add("m_rootNode", m_rootNode);
     m_members.add("m_spBody", m_spBody);
     m_members.add("m_spHead", m_spHead);

@@ -20,7 +20,7 @@ engine::Ref<engine::Scene> Round8::scene() {
     return buildScene(8, "Round8");
 }
 
-Round8::Round8() : Round({.number = 8, .musicGroup = &MusicManager::playround5_8_11_14}) {
+Round8::Round8() : Round(8) {
     m_members.add("m_touchRect", m_touchRect);
     m_members.add("m_spPanzi", m_spPanzi);
     m_members.add("m_spYachi", m_spYachi);

@@ -27,7 +27,7 @@ engine::Ref<engine::Scene> Round9::scene() {
     return buildScene(9, "Round9", std::move(classes));
 }
 
-Round9::Round9() : Round({.number = 9, .musicGroup = &MusicManager::playround4_9_15_19}) {
+Round9::Round9() : Round(9) {
     m_members.add("m_spDead", m_spDead);
     m_members.add("m_spMouth", m_spMouth);
     m_members.add("m_poisonLayer", m_poisonLayer);

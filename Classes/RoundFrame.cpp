@@ -1,5 +1,6 @@
 #include "RoundFrame.h"
 
+#include <array>
 #include <vector>
 
 #include "EffectFunc.h"
@@ -8,6 +9,8 @@
 #include "MessageBoxLayer.h"
 #include "MusicManager.h"
 #include "OverMenu.h"
+#include "Progress.h"
+#include "RoundSceneMgr.h"
 #include "engine/Engine.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
@@ -18,22 +21,53 @@
 namespace {
 constexpr int kOverlayZOrder = 100;
 
-std::string formatKey(const char* pattern, int number) {
-    char key[32];
-    std::snprintf(key, sizeof key, pattern, number);
-    return key;
+/// How a round differs from the others in the shared steps: one row per round, the only home of
+/// these facts.
+struct RoundVariation {
+    /// The music group started at stage entry.
+    void (MusicManager::*musicGroup)();
+    /// The music starts before the layer's own entry steps.
+    bool musicBeforeEntry;
+    /// The round becomes the delegate of its animation manager at entry and clears it at exit.
+    bool delegateOnStage;
+};
+
+constexpr std::array<RoundVariation, RoundSceneMgr::kRoundCount> kRoundVariations = {{
+    {&MusicManager::playround1_7_18_20, true, false},    // 1
+    {&MusicManager::playround2_12_10_16, false, false},  // 2
+    {&MusicManager::playround3_6_13_17, true, false},    // 3
+    {&MusicManager::playround4_9_15_19, true, false},    // 4
+    {&MusicManager::playround5_8_11_14, false, false},   // 5
+    {&MusicManager::playround3_6_13_17, true, true},     // 6
+    {&MusicManager::playround1_7_18_20, false, true},    // 7
+    {&MusicManager::playround5_8_11_14, false, true},    // 8
+    {&MusicManager::playround4_9_15_19, false, true},    // 9
+    {&MusicManager::playround2_12_10_16, false, true},   // 10
+    {&MusicManager::playround5_8_11_14, false, true},    // 11
+    {&MusicManager::playround2_12_10_16, false, true},   // 12
+    {&MusicManager::playround3_6_13_17, false, true},    // 13
+    {&MusicManager::playround5_8_11_14, false, true},    // 14
+    {&MusicManager::playround4_9_15_19, false, true},    // 15
+    {&MusicManager::playround2_12_10_16, false, true},   // 16
+    {&MusicManager::playround3_6_13_17, false, true},    // 17
+    {&MusicManager::playround1_7_18_20, false, true},    // 18
+    {&MusicManager::playround4_9_15_19, false, true},    // 19
+    {&MusicManager::playround1_7_18_20, false, true},    // 20
+}};
+
+const RoundVariation& variationOf(int number) {
+    return kRoundVariations.at(static_cast<size_t>(number - 1));
 }
 }  // namespace
 
-RoundFrame::RoundFrame(Settings settings)
-    : LayoutLayer("jni/../../Classes/Round" + std::to_string(settings.number)),
-      settings_(settings) {}
+RoundFrame::RoundFrame(int number)
+    : LayoutLayer("jni/../../Classes/Round" + std::to_string(number)), number_(number) {}
 
 void RoundFrame::onLayoutLoaded(engine::Node*) {
     EffectFunc::playAnimationTransition(
         this, engine::CallFunc::create(this, [this] { callTransition(); }), true);
     auto& store = engine::Engine::get().store();
-    store.setBool(formatKey("round%d", GameEnviroment::getInstance()->getLv()), true);
+    store.setBool(progress::roundOpenedKey(GameEnviroment::getInstance()->getLv()), true);
     // Only a round opened for the first time changes the file; a flush that rewrote it unchanged
     // would make every later opening wait on the disk (two fsyncs) before its first frame.
     store.flushPending();
@@ -46,17 +80,18 @@ void RoundFrame::callTransition() {
 
 void RoundFrame::onEnter() {
     MusicManager* music = MusicManager::getInstance();
-    if (settings_.musicBeforeEntry && settings_.musicGroup)
-        (music->*settings_.musicGroup)();
+    const RoundVariation& variation = variationOf(number_);
+    if (variation.musicBeforeEntry)
+        (music->*variation.musicGroup)();
     Layer::onEnter();
     setTouchEnabled(true);
     setBackKeyEnabled(true);
-    if (settings_.delegateOnStage) {
+    if (variation.delegateOnStage) {
         if (auto* manager = roundAnimationManager())
             manager->setDelegate(this);
     }
-    if (!settings_.musicBeforeEntry && settings_.musicGroup)
-        (music->*settings_.musicGroup)();
+    if (!variation.musicBeforeEntry)
+        (music->*variation.musicGroup)();
 }
 
 void RoundFrame::onExit() {
@@ -65,7 +100,7 @@ void RoundFrame::onExit() {
         MusicManager::getInstance()->stopPlayEffect(static_cast<int>(id));
     loops_.clear();
     Layer::onExit();
-    if (settings_.delegateOnStage) {
+    if (variationOf(number_).delegateOnStage) {
         if (auto* manager = roundAnimationManager())
             manager->setDelegate(nullptr);
     }
@@ -83,7 +118,7 @@ void RoundFrame::onBackKey() {
 
 void RoundFrame::gameOver(float) {
     if (resultShown_) {
-        engine::logError("Round%d: a second result step ignored", settings_.number);
+        engine::logError("Round%d: a second result step ignored", number_);
         return;
     }
     resultShown_ = true;
@@ -91,7 +126,7 @@ void RoundFrame::gameOver(float) {
     const int level = GameEnviroment::getInstance()->getLv();
     if (won) {
         auto& store = engine::Engine::get().store();
-        store.setBool(formatKey("roundpass%d", level), true);
+        store.setBool(progress::roundPassedKey(level), true);
         store.flush();
     }
     if (MenuLayer* menu = menuLayer()) {
@@ -128,14 +163,12 @@ void RoundFrame::setRoundState(RoundState state) {
     if (state == m_roundState)
         return;
     if (m_roundState != kRoundOpen) {
-        engine::logError("Round%d: round state %d after %d refused", settings_.number, state,
-                         m_roundState);
+        engine::logError("Round%d: round state %d after %d refused", number_, state, m_roundState);
         return;
     }
     m_roundState = state;
     // The event log's mark of the moment the round's outcome is decided.
-    engine::logDebug("Round%d: %s begins", settings_.number,
-                     state == kRoundWon ? "the win" : "the failure");
+    engine::logDebug("Round%d: %s begins", number_, state == kRoundWon ? "the win" : "the failure");
 }
 
 unsigned RoundFrame::playLoop(const std::string& path) {

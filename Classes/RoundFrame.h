@@ -15,25 +15,12 @@
 #include "SceneFactory.h"
 
 class MenuLayer;
-class MusicManager;
 
 /// The round state of rounds 2 to 20.
 enum RoundState { kRoundOpen = 0, kRoundFailed = 1, kRoundWon = 2 };
 
 class RoundFrame : public LayoutLayer {
   public:
-    /// How a round differs from the others in the shared steps.
-    struct Settings {
-        int number = 1;
-        /// The music group started at stage entry.
-        void (MusicManager::*musicGroup)() = nullptr;
-        /// Start the music before the layer's own entry steps (rounds 1, 3, 4, 6).
-        bool musicBeforeEntry = false;
-        /// Become the delegate of the round's animation manager at entry, clear it at exit
-        /// (rounds 6 to 20).
-        bool delegateOnStage = true;
-    };
-
     std::string_view typeName() const override { return "RoundFrame"; }
 
     void onLayoutLoaded(engine::Node* node) override;
@@ -50,11 +37,11 @@ class RoundFrame : public LayoutLayer {
     /// The same step under the name rounds 2 and 3 use.
     void GameOver() { gameOver(0); }
 
-    int roundNumber() const { return settings_.number; }
+    int roundNumber() const { return number_; }
     int roundState() const { return m_roundState; }
 
   protected:
-    explicit RoundFrame(Settings settings);
+    explicit RoundFrame(int number);
 
     /// The round's animation manager (from its SceneFactory part).
     virtual engine::AnimationManager* roundAnimationManager() const = 0;
@@ -78,7 +65,7 @@ class RoundFrame : public LayoutLayer {
     /// The in-round menu embedded in the round's layout (null when the layout has none).
     MenuLayer* menuLayer() const;
 
-    Settings settings_;
+    int number_;
     engine::WeakRef<OverMenu> overlay_;
     /// One result per visit: a second result step would add a second panel.
     bool resultShown_ = false;
@@ -96,7 +83,7 @@ engine::Ref<engine::Scene> buildRoundScene(
 template <class T>
 class Round : public RoundFrame, public SceneFactory<T> {
   protected:
-    explicit Round(Settings settings) : RoundFrame(settings) {}
+    explicit Round(int number) : RoundFrame(number) {}
     engine::AnimationManager* roundAnimationManager() const override {
         return this->animationManager();
     }

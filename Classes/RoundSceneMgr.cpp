@@ -24,7 +24,7 @@
 namespace {
 using SceneCreate = engine::Ref<engine::Scene> (*)();
 
-const SceneCreate sceneCreate[20] = {
+const SceneCreate sceneCreate[RoundSceneMgr::kRoundCount] = {
     Round1::scene,  Round2::scene,  Round3::scene,  Round4::scene,  Round5::scene,
     Round6::scene,  Round7::scene,  Round8::scene,  Round9::scene,  Round10::scene,
     Round11::scene, Round12::scene, Round13::scene, Round14::scene, Round15::scene,
@@ -37,5 +37,5 @@ engine::Ref<engine::Scene> RoundSceneMgr::GetRoundScene(int index) {
 }
 
 int RoundSceneMgr::GetRoundNum() {
-    return 20;
+    return kRoundCount;
 }

@@ -1,12 +1,13 @@
 #include "SelectScene.h"
 
-#include <cstdio>
+#include <string>
 
 #include "AdBridge.h"
 #include "EffectFunc.h"
 #include "MainScene.h"
 #include "MessageBoxLayer.h"
 #include "MusicManager.h"
+#include "Progress.h"
 #include "RoundSceneMgr.h"
 #include "engine/Engine.h"
 #include "engine/actions/Actions.h"
@@ -19,12 +20,6 @@ namespace {
 constexpr int kCoverTagBase = 999;
 constexpr std::uint8_t kCoverOpacity = 125;
 constexpr const char* kCoverPicture = "image/select/cover.png";
-
-std::string numbered(const char* pattern, int number) {
-    char text[32];
-    std::snprintf(text, sizeof text, pattern, number);
-    return text;
-}
 }  // namespace
 
 engine::Ref<SelectScene> SelectScene::create() {
@@ -36,8 +31,8 @@ engine::Ref<engine::Scene> SelectScene::scene() {
 }
 
 SelectScene::SelectScene() : LayoutLayer("jni/../../Classes/SelectScene") {
-    for (int round = 1; round <= 20; ++round) {
-        m_members.add(numbered("m_spStar%d", round), m_spStar[static_cast<size_t>(round - 1)]);
+    for (int round = 1; round <= RoundSceneMgr::kRoundCount; ++round) {
+        m_members.add("m_spStar" + std::to_string(round), m_spStar[static_cast<size_t>(round - 1)]);
     }
     m_members.add("m_menu", m_menu);
     m_members.add("m_weibo", m_weibo);
@@ -58,11 +53,11 @@ void SelectScene::onEnter() {
     setBackKeyEnabled(true);
     AdBridge::startBannerCycle(15, 7, -1);
     auto& store = engine::Engine::get().store();
-    for (int round = 1; round <= 20; ++round) {
+    for (int round = 1; round <= RoundSceneMgr::kRoundCount; ++round) {
         const size_t index = static_cast<size_t>(round - 1);
-        opened_[index] = store.getBool(numbered("round%d", round), false);
+        opened_[index] = store.getBool(progress::roundOpenedKey(round), false);
         if (auto& star = m_spStar[index]) {
-            star->setVisible(store.getBool(numbered("roundpass%d", round), false));
+            star->setVisible(store.getBool(progress::roundPassedKey(round), false));
         }
         engine::Node* button = m_menu ? m_menu->getChildByTag(round) : nullptr;
         if (!button)
@@ -87,7 +82,7 @@ void SelectScene::menuSelect(engine::MenuItem* sender) {
     MusicManager::getInstance()->playMenuSelectWav();
     const int index = (sender ? sender->getTag() : 0) - 1;
     selectedIndex_ = index;
-    if (index < 0 || index >= RoundSceneMgr::GetRoundNum() || !opened_[static_cast<size_t>(index)])
+    if (index < 0 || index >= RoundSceneMgr::kRoundCount || !opened_[static_cast<size_t>(index)])
         return;
     choice_.take();
     EffectFunc::playAnimationTransition(

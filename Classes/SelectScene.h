@@ -6,6 +6,7 @@
 
 #include "FirstChoice.h"
 #include "LayoutLayer.h"
+#include "RoundSceneMgr.h"
 #include "SceneFactory.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -30,10 +31,10 @@ class SelectScene : public LayoutLayer, public SceneFactory<SelectScene> {
     SelectScene();
 
   private:
-    std::array<engine::Ref<engine::Sprite>, 20> m_spStar;
+    std::array<engine::Ref<engine::Sprite>, RoundSceneMgr::kRoundCount> m_spStar;
     engine::Ref<engine::Menu> m_menu;
     engine::Ref<engine::MenuItem> m_weibo;
-    std::array<bool, 20> opened_{};
+    std::array<bool, RoundSceneMgr::kRoundCount> opened_{};
     int selectedIndex_ = 0;
     FirstChoice choice_;
 };

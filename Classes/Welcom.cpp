@@ -54,11 +54,11 @@ Welcom2::Welcom2() : LayoutLayer("jni/../../Classes/Welcom2") {
 }
 
 Welcom2::~Welcom2() {
-    MusicManager::getInstance()->unloadWav(0);
+    MusicManager::getInstance()->unloadWav(MusicManager::kTitleEffects);
 }
 
 void Welcom2::onEnter() {
-    MusicManager::getInstance()->preloadWav(1);
+    MusicManager::getInstance()->preloadWav(1);  // round 1's, which comes next
     MusicManager::getInstance()->playPoof();
     LayoutLayer::onEnter();
     setTouchEnabled(true);

@@ -1,119 +1,23 @@
 // Every sound the game plays must exist under Resources/ as a readable MP3, and no stray file may
 // sit beside them: a renamed, missing or broken sound fails here instead of going silent in a
-// round.
+// round. The list is the audio catalogue's own (MusicManager), and every sound the game's code
+// names by path must be in it.
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
-namespace {
+#include "MusicManager.h"
 
-// Every sound file of the game: background tracks, the always-loaded effects, then effect sets
-// 0 to 21 (a file shared by several sets is listed once).
-constexpr std::array<std::string_view, 93> kSoundCatalogue = {
-    "wav/welback.mp3",
-    "wav/welback_over.mp3",
-    "wav/round1_7_18_20/back.mp3",
-    "wav/round2_10_12_16/back.mp3",
-    "wav/round3_6_13_17/back.mp3",
-    "wav/round4_9_15_19/back.mp3",
-    "wav/round5_8_11_14/back.mp3",
-    "wav/round13/back.mp3",
-    "wav/menuSelect.mp3",
-    "wav/win.mp3",
-    "wav/failed.mp3",
-    "wav/laugh2.mp3",
-    "wav/poof.mp3",
-    "wav/round1/dahuoji.mp3",
-    "wav/round1/fire.mp3",
-    "wav/round1/huochai.mp3",
-    "wav/round1/lighting.mp3",
-    "wav/round2/ok.mp3",
-    "wav/round2/shot.mp3",
-    "wav/round3/click.mp3",
-    "wav/round3/failed.mp3",
-    "wav/round3/laugh.mp3",
-    "wav/round4/click.mp3",
-    "wav/round4/dead.mp3",
-    "wav/round4/ok.mp3",
-    "wav/round5/ok.mp3",
-    "wav/round5/skate.mp3",
-    "wav/round5/zhuandong.mp3",
-    "wav/round6/fly.mp3",
-    "wav/round6/dead.mp3",
-    "wav/round7/jump.mp3",
-    "wav/round7/flyover.mp3",
-    "wav/round7/fly.mp3",
-    "wav/round7/click.mp3",
-    "wav/round7/guzhang.mp3",
-    "wav/round8/laugh.mp3",
-    "wav/round8/failed.mp3",
-    "wav/round8/chang2.mp3",
-    "wav/round8/chang1.mp3",
-    "wav/round8/open.mp3",
-    "wav/round9/click.mp3",
-    "wav/round9/dead.mp3",
-    "wav/round9/eat.mp3",
-    "wav/round9/fall.mp3",
-    "wav/round9/laugh.mp3",
-    "wav/round9/change.mp3",
-    "wav/round10/jump.mp3",
-    "wav/round10/guzhang.mp3",
-    "wav/round10/fly.mp3",
-    "wav/round10/click.mp3",
-    "wav/round10/raise.mp3",
-    "wav/round11/fail.mp3",
-    "wav/round11/win.mp3",
-    "wav/round11/click.mp3",
-    "wav/round12/count.mp3",
-    "wav/round12/kiss.mp3",
-    "wav/round12/shot1.mp3",
-    "wav/round12/shot2.mp3",
-    "wav/round13/limbo.mp3",
-    "wav/round13/move.mp3",
-    "wav/round13/yeah.mp3",
-    "wav/round14/laugh.mp3",
-    "wav/round14/dead.mp3",
-    "wav/round14/change.mp3",
-    "wav/round14/click.mp3",
-    "wav/round15/ok.mp3",
-    "wav/round15/failed.mp3",
-    "wav/round15/daqi.mp3",
-    "wav/round16/click.mp3",
-    "wav/round16/destory.mp3",
-    "wav/round16/fall.mp3",
-    "wav/round16/laugh.mp3",
-    "wav/round17/win.mp3",
-    "wav/round17/skate2.mp3",
-    "wav/round17/skate1.mp3",
-    "wav/round17/jump.mp3",
-    "wav/round17/dead.mp3",
-    "wav/round17/click.mp3",
-    "wav/round18/laugh.mp3",
-    "wav/round18/jump3.mp3",
-    "wav/round18/jump2.mp3",
-    "wav/round18/jump1.mp3",
-    "wav/round18/click.mp3",
-    "wav/round19/burn.mp3",
-    "wav/round19/dead.mp3",
-    "wav/round19/win.mp3",
-    "wav/round19/click.mp3",
-    "wav/round20/water.mp3",
-    "wav/round20/tu.mp3",
-    "wav/round20/ok.mp3",
-    "wav/round20/laugh.mp3",
-    "wav/round20/fengshan.mp3",
-    "wav/enemyko.mp3",
-};
+namespace {
 
 const std::filesystem::path kResources = std::filesystem::path(TT_SOURCE_DIR) / "Resources";
 
@@ -161,7 +65,9 @@ std::size_t firstFrameOffset(const std::vector<std::uint8_t>& data) {
 }
 
 TEST(SoundCatalogue, EveryFileOpensWithTwoChainedMp3Frames) {
-    for (const std::string_view name : kSoundCatalogue) {
+    const std::vector<std::string> catalogue = MusicManager::catalogue();
+    EXPECT_GT(catalogue.size(), 90u);
+    for (const std::string& name : catalogue) {
         SCOPED_TRACE(std::string(name));
         const std::vector<std::uint8_t> data = readFile(kResources / name);
         ASSERT_FALSE(data.empty()) << "missing or empty";
@@ -174,13 +80,33 @@ TEST(SoundCatalogue, EveryFileOpensWithTwoChainedMp3Frames) {
     }
 }
 
-TEST(SoundCatalogue, ListsEachFileOnce) {
-    const std::set<std::string_view> unique(kSoundCatalogue.begin(), kSoundCatalogue.end());
-    EXPECT_EQ(unique.size(), kSoundCatalogue.size());
+TEST(SoundCatalogue, ListsEachFileOnceAndEverySoundTheCodeNames) {
+    const std::vector<std::string> catalogue = MusicManager::catalogue();
+    const std::set<std::string> known(catalogue.begin(), catalogue.end());
+    EXPECT_EQ(known.size(), catalogue.size());
+    // Rounds play most of their sounds by path: each path in the game's code is a known sound.
+    const std::regex soundPath(R"re("(wav/[^"]+\.mp3)")re");
+    int named = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::filesystem::path(TT_SOURCE_DIR) / "Classes")) {
+        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        for (std::sregex_iterator it(text.begin(), text.end(), soundPath), end; it != end; ++it) {
+            ++named;
+            EXPECT_TRUE(known.count((*it)[1].str()))
+                << entry.path().filename().string() << " names " << (*it)[1].str()
+                << ", which is not in the catalogue";
+        }
+    }
+    EXPECT_GT(named, 90);
 }
 
 TEST(SoundCatalogue, SoundFolderHoldsNoFileOutsideTheCatalogue) {
-    const std::set<std::string_view> known(kSoundCatalogue.begin(), kSoundCatalogue.end());
+    const std::vector<std::string> catalogue = MusicManager::catalogue();
+    const std::set<std::string> known(catalogue.begin(), catalogue.end());
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kResources / "wav")) {
         if (!entry.is_regular_file())
             continue;
