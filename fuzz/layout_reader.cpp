@@ -16,6 +16,8 @@
 #include "engine/director/Director.h"
 #include "engine/layout/LayoutLimits.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/media/Font.h"
+#include "engine/media/TextureCache.h"
 
 extern "C" size_t LLVMFuzzerMutate(std::uint8_t* data, size_t size, size_t maxSize);
 
@@ -86,17 +88,42 @@ std::vector<Json*> nodesOf(Json& document) {
     return nodes;
 }
 
-/// Edits the layout as a tree; false when there was nothing to edit.
-bool mutateTree(Json& document, Random& random) {
+/// How many copies of a piece of `pieceSize` bytes to add: `wanted`, or as many as fit in
+/// `room` (copies past the largest input would only be thrown away).
+size_t copiesWithin(size_t wanted, size_t pieceSize, size_t room) {
+    return std::min(wanted, room / std::max<size_t>(pieceSize + 1, 1));
+}
+
+/// A nesting depth near the node depth limit, near what the bracket limit allows, or small.
+size_t someDepth(Random& random) {
+    namespace limits = engine::limits;
+    switch (below(random, 3)) {
+        case 0:
+            return 1 + below(random, 8);
+        case 1:
+            return limits::kMostNodeDepth - 2 + below(random, 5);
+        default:
+            return limits::kMostLayoutNesting / 2 - 2 + below(random, 5);
+    }
+}
+
+/// Edits the layout as a tree, within `room` bytes more; false when there was nothing to edit.
+bool mutateTree(Json& document, Random& random, size_t room) {
     std::vector<Json*> nodes = nodesOf(document);
     if (nodes.empty())
         return false;
     Json& node = *nodes[below(random, nodes.size())];
     switch (below(random, 7)) {
-        case 0: {  // nest the node's children under a chain of new nodes
-            Json inner = node.contains("children") ? node["children"] : Json::array();
-            for (size_t i = someCount(random); i > 0; --i)
-                inner = Json::array({Json{{"children", std::move(inner)}}});
+        case 0: {  // nest the node's children under a chain of new nodes (moved, not copied)
+            Json inner = Json::array();
+            if (auto children = node.find("children"); children != node.end())
+                inner = std::move(*children);
+            for (size_t i = copiesWithin(someDepth(random), 16, room); i > 0; --i) {
+                Json wrapper = Json::object();
+                wrapper["children"] = std::move(inner);
+                inner = Json::array();
+                inner.push_back(std::move(wrapper));
+            }
             node["children"] = std::move(inner);
             return true;
         }
@@ -105,7 +132,8 @@ bool mutateTree(Json& document, Random& random) {
             if (children == node.end() || !children->is_array() || children->empty())
                 return false;
             const Json child = (*children)[below(random, children->size())];
-            for (size_t i = someCount(random); i > 0; --i)
+            const size_t size = child.dump().size();
+            for (size_t i = copiesWithin(someCount(random), size, room); i > 0; --i)
                 children->push_back(child);
             return true;
         }
@@ -121,7 +149,8 @@ bool mutateTree(Json& document, Random& random) {
                     if (!keys.is_array() || keys.empty())
                         continue;
                     const Json key = keys.back();
-                    for (size_t i = someCount(random); i > 0; --i)
+                    const size_t size = key.dump().size();
+                    for (size_t i = copiesWithin(someCount(random), size, room); i > 0; --i)
                         keys.push_back(key);
                     return true;
                 }
@@ -133,7 +162,7 @@ bool mutateTree(Json& document, Random& random) {
             if (!timelines.is_array())
                 timelines = Json::array();
             const size_t first = timelines.size();
-            for (size_t i = someCount(random); i > 0; --i) {
+            for (size_t i = copiesWithin(someCount(random), 110, room); i > 0; --i) {
                 timelines.push_back({{"name", "t" + std::to_string(first + i)},
                                      {"length", 1},
                                      {"callbacks", {{{"time", 1}, {"selector", "s"}}}},
@@ -145,9 +174,8 @@ bool mutateTree(Json& document, Random& random) {
             node["children"].push_back({{"type", "SubLayout"}, {"file", "ccb/self.ccbi"}});
             return node["children"].is_array();
         case 5: {  // a kind's values
-            static const char* kinds[] = {"Sprite",        "LabelBMFont", "LabelTTF",
-                                          "MenuItemImage", "Menu",        "ParticleSystem",
-                                          "LayerColor",    "Node"};
+            static const char* kinds[] = {"Sprite", "LabelBMFont",    "LabelTTF",   "MenuItemImage",
+                                          "Menu",   "ParticleSystem", "LayerColor", "Node"};
             node["type"] = kinds[below(random, std::size(kinds))];
             return true;
         }
@@ -179,14 +207,13 @@ extern "C" size_t LLVMFuzzerCustomMutator(std::uint8_t* data, size_t size, size_
     const size_t choice = below(random, 4);
     if (choice == 0) {
         mutated = nestBrackets(std::string(text), random);
-    } else if (choice == 1 && !nestsDeeperThan(text, 2 * engine::limits::kMostLayoutNesting)) {
+    } else if (choice == 1 && !nestsDeeperThan(text, engine::limits::kMostLayoutNesting)) {
+        // Writing the tree back recurses once per level: it is at most the limit and the few
+        // score levels a chain adds.
         Json document = Json::parse(text, nullptr, false);
-        if (!document.is_discarded() && mutateTree(document, random)) {
-            // Writing the tree back recurses once per level: the chains built above are short.
-            mutated = nestsDeeperThan(text, engine::limits::kMostLayoutNesting)
-                          ? std::string()
-                          : document.dump(below(random, 2) ? -1 : 1);
-        }
+        const size_t room = maxSize > size ? maxSize - size : 0;
+        if (!document.is_discarded() && mutateTree(document, random, room))
+            mutated = document.dump(below(random, 2) ? -1 : 1);
     }
     if (mutated.empty() || mutated.size() > maxSize)
         return LLVMFuzzerMutate(data, size, maxSize);
@@ -216,5 +243,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         root->onExit();
         root->cleanup();
     }
+    // Every input names pictures and fonts of its own: the caches start empty for the next.
+    root = nullptr;
+    reader = nullptr;
+    fuzz::quietEngine().textures().removeAllTextures();
+    fuzz::quietEngine().fonts().removeUnusedFonts();
     return 0;
 }
