@@ -216,3 +216,59 @@ TEST_F(HostileFileTest, SubLayoutsTextCountsWithItsRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// Timelines that chain round without taking any time would start each other for ever within one
+// frame: the link that closes the loop is cut, so each runs once.
+TEST_F(LayoutTest, ChainOfTimelinesThatTakeNoTimeRunsOnce) {
+    std::vector<std::string> events;
+    AnimationManager::setTimelineObserver([&](TimelineEvent event, Node*, const std::string& name) {
+        events.push_back((event == TimelineEvent::Started ? "start " : "end ") + name);
+        if (events.size() == 100)
+            manager->stop();  // without the cut, this ends the loop
+    });
+    auto root = read(R"({"root": {}, "autoplay": "a", "timelines": [
+        {"name": "a", "chain": "b"}, {"name": "b", "length": 0, "chain": "a"}]})");
+    ASSERT_TRUE(root);
+    enterStage(*root);
+    frames(3);
+    EXPECT_EQ(events, (std::vector<std::string>{"start a", "end a"}));
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// What the layout fuzzer found, kept as it found it: each file reads (or not) with its error
+// lines, and plays every timeline for a few frames without hanging or crashing.
+TEST_F(LayoutTest, FuzzFindingsReadAndPlay) {
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(TT_TEST_DIR) / "fixtures" / "fuzz")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++files;
+        size_t starts = 0;
+        AnimationManager::setTimelineObserver([&](TimelineEvent event, Node*, const std::string&) {
+            if (event == TimelineEvent::Started && ++starts == 1000)
+                manager->stop();
+        });
+        auto text = runtime.files().readText(entry.path().string());
+        ASSERT_TRUE(text);
+        errors.clear();
+        auto root = read(*text, entry.path().filename().string());
+        if (!root) {
+            EXPECT_EQ(errors.size(), 1u);
+            continue;
+        }
+        enterStage(*root);
+        for (const std::string& name : manager->timelineNames())
+            manager->runTimeline(name);
+        frames(3);
+        EXPECT_LT(starts, 1000u);
+        root->onExit();
+    }
+    EXPECT_GT(files, 0u);
+}
+
+}  // namespace

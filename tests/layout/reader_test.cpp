@@ -346,6 +346,12 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"chain to nowhere",
                   R"({"root": {}, "timelines": [{"name": "t", "length": 1, "chain": "u"}]})",
                   "/timelines/0/chain: no timeline named \"u\"", true},
+        FaultCase{"chain round timelines that take no time",
+                  R"({"root": {}, "autoplay": "a", "timelines": [{"name": "a", "chain": "b"},
+                      {"name": "b", "chain": "a"}, {"name": "c", "length": 1, "chain": "c"}]})",
+                  "/timelines/0/chain: the chain from \"a\" comes back to it without taking any "
+                  "time",
+                  true},
         FaultCase{"autoplay of nothing", R"({"root": {}, "autoplay": "intro"})",
                   "/autoplay: no timeline named \"intro\"", true},
         FaultCase{"unknown sprite frame", R"({"root": {"type": "Sprite", "frame": "ghost.png"}})",

@@ -20,7 +20,10 @@ constexpr size_t kPrefetchStride = 4;
 constexpr size_t kPrefetchReach = 4 * kPrefetchStride;  // the slots, the farthest stage
 
 void prefetchObject(const void* object) {
-    // The objects stepped are about two cache lines long; prefetching null is harmless.
+    // The objects stepped are about two cache lines long. A missing link has nothing to ask for
+    // (and a line past null is not an address to form).
+    if (!object)
+        return;
     __builtin_prefetch(object, 1);
     __builtin_prefetch(static_cast<const char*>(object) + 64, 1);
 }

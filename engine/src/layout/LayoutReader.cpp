@@ -540,6 +540,23 @@ void LayoutDocument::linkTimelines(const Json& document) {
                   timeline.chainedName.c_str());
         }
     }
+    // A chain of timelines that comes back to its start without taking any time would run
+    // them over and over within one frame: the link that closes it is cut.
+    for (size_t i = 0; i < in.timelines.size(); ++i) {
+        size_t at = i;
+        for (size_t steps = 0; steps < in.timelines.size() && at != SIZE_MAX; ++steps) {
+            if (in.timelines[at].length > 0)
+                break;
+            at = in.timelines[at].chained;
+            if (at == i) {
+                error(kTop / "timelines" / i / "chain",
+                      "the chain from \"%s\" comes back to it without taking any time",
+                      in.timelines[i].name.c_str());
+                in.timelines[i].chained = SIZE_MAX;
+                break;
+            }
+        }
+    }
     if (auto autoplay = document.find("autoplay"); autoplay != document.end()) {
         std::string name;
         if (readString(*autoplay, kTop / "autoplay", name)) {
