@@ -1,8 +1,21 @@
 #include "engine/media/Texture2D.h"
 
+#include <algorithm>
+
+#include "engine/core/InputLimits.h"
+
 namespace engine {
 namespace {
 void (*handleReleaser)(std::uint32_t) = nullptr;
+int textureSide = limits::kMostPictureSide;
+}  // namespace
+
+int mostTextureSide() {
+    return textureSide;
+}
+
+void setMostTextureSide(int side) {
+    textureSide = std::clamp(side, 1, limits::kMostPictureSide);
 }
 
 void setTextureHandleReleaser(void (*releaser)(std::uint32_t)) {

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/InputLimits.h"
 #include "engine/core/Log.h"
 #include "engine/media/Font.h"
 #include "media/ImageDecoder.h"
@@ -31,19 +32,25 @@ Ref<Texture2D> TextureCache::addImage(const std::string& path) {
     Ref<Texture2D> texture;
     // A placeholder leaves the cache with the scene that showed it; the next scene asking for
     // the same bad picture gets a new one without a second error line.
-    const auto reportOnce = [&](const char* why) {
+    const auto reportOnce = [&](const std::string& why) {
         if (reportedFiles_.insert(path).second)
-            logError("image \"%s\" %s", path.c_str(), why);
+            logError("image \"%s\" %s", path.c_str(), why.c_str());
     };
-    auto bytes = Engine::get().files().readBinary(path);
-    if (!bytes) {
+    const FileUtils& files = Engine::get().files();
+    const std::optional<std::uintmax_t> size = files.fileSize(path);
+    std::optional<std::vector<std::uint8_t>> bytes;
+    std::string why;
+    if (size && *size > limits::kMostPictureBytes) {
+        reportOnce("is " + std::to_string(*size) + " bytes, over the limit of " +
+                   std::to_string(limits::kMostPictureBytes));
+    } else if (!(bytes = files.readBinary(path))) {
         reportOnce("cannot be read");
     } else if (!decoder_) {
         reportOnce("cannot be decoded: no image decoder installed");
-    } else if (auto image = decoder_(*bytes)) {
+    } else if (auto image = decoder_(*bytes, why)) {
         texture = make<Texture2D>(path, image->width, image->height, std::move(image->rgba));
     } else {
-        reportOnce("is not a picture that can be decoded");
+        reportOnce(why);
     }
     if (!texture)
         texture = makePlaceholderTexture(path);

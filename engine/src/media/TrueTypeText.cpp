@@ -3,14 +3,18 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/InputLimits.h"
 #include "engine/core/Log.h"
+#include "engine/media/Texture2D.h"
 #include "engine/scene/Label.h"
 #include "media/TrueTypeFaces.h"
 #include "media/Utf8.h"
@@ -229,6 +233,19 @@ Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& s
     }
     if (file.empty())
         return nullptr;
+    // A picture past the limits is refused whole, as a bad picture file is.
+    const int most = mostTextureSide();
+    const auto refuse = [&](const std::string& why) {
+        logError("text \"%s\" in font \"%s\" %s", text.c_str(), file.c_str(), why.c_str());
+        return nullptr;
+    };
+    if (!(style.fontSize <= limits::kMostFontPixelSize))
+        return refuse("asks for " + std::to_string(style.fontSize) + " pixels, over the limit of " +
+                      std::to_string(limits::kMostFontPixelSize));
+    if (!(style.box.width <= most && style.box.height <= most))
+        return refuse("has a box of " + std::to_string(style.box.width) + " x " +
+                      std::to_string(style.box.height) + ", over the limit of " +
+                      std::to_string(most) + " pixels a side");
     const int pixelSize = std::max(1, static_cast<int>(std::lround(style.fontSize)));
     TTF_Font* face = trueType_->face(file, index, pixelSize);
     if (!face)
@@ -250,9 +267,14 @@ Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& s
     }
     int textureHeight = static_cast<int>(std::ceil(style.box.height));
     if (textureHeight <= 0)
-        textureHeight = lineSkip * static_cast<int>(lines.size());
+        textureHeight = static_cast<int>(
+            std::min<std::int64_t>(INT_MAX, std::int64_t{lineSkip} * std::ssize(lines)));
     textureWidth = std::max(textureWidth, 1);
     textureHeight = std::max(textureHeight, 1);
+    if (textureWidth > most || textureHeight > most)
+        return refuse("would be " + std::to_string(textureWidth) + " x " +
+                      std::to_string(textureHeight) + " pixels, over the limit of " +
+                      std::to_string(most) + " pixels a side");
 
     std::vector<std::uint8_t> pixels(static_cast<size_t>(textureWidth) * textureHeight * 4, 0);
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -90,16 +90,11 @@ Color4F clampColor(Color4F c) {
 }  // namespace
 
 Ref<ParticleSystem> ParticleSystem::create(const std::string& plistPath) {
-    auto text = Engine::get().files().readText(plistPath);
-    if (!text) {
-        logError("particle file \"%s\" cannot be read", plistPath.c_str());
-        return nullptr;
-    }
     std::string error;
-    const std::optional<PlistValue> file = parsePropertyList(*text, error);
+    const std::optional<PlistValue> file = loadPropertyList(plistPath, error);
     if (!file || file->kind != PlistValue::Kind::Dictionary) {
-        logError("particle file \"%s\" is malformed: %s", plistPath.c_str(),
-                 file ? "the top level is not a dictionary" : error.c_str());
+        logError("particle file \"%s\" %s", plistPath.c_str(),
+                 file ? "is malformed: the top level is not a dictionary" : error.c_str());
         return nullptr;
     }
     const ParticleConfig config = readConfig(*file, plistPath);

@@ -47,4 +47,10 @@ class Texture2D : public Object {
 /// Called for every texture handle that dies; the GL backend installs one to free GPU memory.
 void setTextureHandleReleaser(void (*releaser)(std::uint32_t handle));
 
+/// The largest texture side pictures are read at: the renderer's own largest, never more than
+/// limits::kMostPictureSide (that limit alone until a renderer says).
+int mostTextureSide();
+/// Set by the renderer from its GL context; values above the limit are held to it.
+void setMostTextureSide(int side);
+
 }  // namespace engine

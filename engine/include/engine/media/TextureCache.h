@@ -22,14 +22,17 @@ struct DecodedImage {
 
 class TextureCache {
   public:
-    using Decoder = std::function<std::optional<DecodedImage>(const std::vector<std::uint8_t>&)>;
+    /// Decodes a file's bytes, or gives nothing with the reason in its second argument.
+    using Decoder =
+        std::function<std::optional<DecodedImage>(const std::vector<std::uint8_t>&, std::string&)>;
 
     TextureCache();
     ~TextureCache();
 
-    /// The texture of an image asset, loaded on first use. A missing or unreadable picture
-    /// gives a magenta placeholder and one error line naming the path (once, however often
-    /// it is asked for).
+    /// The texture of an image asset, loaded on first use. A missing or unreadable picture, or
+    /// one past the limits (limits::kMostPictureBytes, its declared size against
+    /// mostTextureSide() and limits::kMostPicturePixels), gives a magenta placeholder and one
+    /// error line naming the path (once, however often it is asked for).
     Ref<Texture2D> addImage(const std::string& path);
     /// The cached texture of `path`, or empty.
     Ref<Texture2D> textureForKey(const std::string& path) const;
