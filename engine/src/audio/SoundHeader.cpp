@@ -107,30 +107,46 @@ std::optional<std::size_t> xingBytes(std::span<const std::uint8_t> file, std::si
 // Every frame is counted, resynchronising over junk between them as decoders do, so the length
 // is what the decoder will really make of the file.
 std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::string& why) {
+    why = "is not an MP3 or WAV sound";
+    // The mixer takes a file for an MP3 by its tag or its first frame; anything else it would
+    // read as some other format, whose length no header here tells.
+    Mp3Frame opening;
+    if (id3v2Size(file) == 0 &&
+        (file.size() < 4 || readFrameHeader(file.first(4), opening) != FrameRead::Frame))
+        return std::nullopt;
     SoundHeader header;
     bool first = true;
+    // True where a frame is due: at the start, and right after each frame.
+    bool inStep = true;
     for (std::size_t at = id3v2Size(file); at + 4 <= file.size();) {
         Mp3Frame frame;
         switch (readFrameHeader(file.subspan(at, 4), frame)) {
             case FrameRead::None:
                 ++at;
+                inStep = false;
                 continue;
             case FrameRead::FreeBitRate:
-                why = "is an MP3 with a free bit rate, which is not read";
-                return std::nullopt;
+                // Its length cannot be told from its header; junk that only looks like one is
+                // passed over, a stream of them is refused.
+                if (inStep) {
+                    why = "is an MP3 with a free bit rate, which is not read";
+                    return std::nullopt;
+                }
+                ++at;
+                continue;
             case FrameRead::Frame:
                 break;
         }
+        inStep = true;
         if (first)
             header.declaredBytes = xingBytes(file, at);
         first = false;
         header.seconds += static_cast<double>(frame.samples) / frame.sampleRate;
         at += frame.bytes;
     }
-    if (first) {
-        why = "is not an MP3 or WAV sound";
+    if (first)
         return std::nullopt;
-    }
+    why.clear();
     return header;
 }
 

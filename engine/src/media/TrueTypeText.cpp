@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -236,16 +237,21 @@ Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& s
     // A picture past the limits is refused whole, as a bad picture file is.
     const int most = mostTextureSide();
     const auto refuse = [&](const std::string& why) {
-        logError("text \"%s\" in font \"%s\" %s", text.c_str(), file.c_str(), why.c_str());
+        if (trueType_->refusedTexts.insert(text + '\n' + why).second)
+            logError("text \"%s\" in font \"%s\" %s", text.c_str(), file.c_str(), why.c_str());
         return nullptr;
     };
+    const auto number = [](float value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+        return std::string(text);
+    };
     if (!(style.fontSize <= limits::kMostFontPixelSize))
-        return refuse("asks for " + std::to_string(style.fontSize) + " pixels, over the limit of " +
+        return refuse("asks for " + number(style.fontSize) + " pixels, over the limit of " +
                       std::to_string(limits::kMostFontPixelSize));
     if (!(style.box.width <= most && style.box.height <= most))
-        return refuse("has a box of " + std::to_string(style.box.width) + " x " +
-                      std::to_string(style.box.height) + ", over the limit of " +
-                      std::to_string(most) + " pixels a side");
+        return refuse("has a box of " + number(style.box.width) + " x " + number(style.box.height) +
+                      ", over the limit of " + std::to_string(most) + " pixels a side");
     const int pixelSize = std::max(1, static_cast<int>(std::lround(style.fontSize)));
     TTF_Font* face = trueType_->face(file, index, pixelSize);
     if (!face)
