@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.ccbi");
     if (root) {
         if (const auto& manager = reader->getAnimationManager()) {
-            for (const std::string& name : manager->timelineNames()) manager->runTimeline(name);
+            for (const std::string& name : manager->timelineNames())
+                manager->runTimeline(name);
         }
     }
     return 0;

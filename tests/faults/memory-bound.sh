@@ -3,8 +3,9 @@
 # runs GAME with its address space limited to SPACE_MB, so that an allocation that runs away
 # fails, and fails itself when the game's peak resident memory went past PEAK_MB. Sanitizer
 # builds reserve terabytes of address space for their shadow: they get the sanitizer's own
-# resident-memory watchdog at PEAK_MB instead. The software GL renderer starts a thread (and
-# its address space) per core: two, on every machine alike.
+# resident-memory watchdog instead, at twice PEAK_MB (the shadow, and freed blocks held back
+# to catch late uses, take as much again as the game). The software GL renderer starts a
+# thread (and its address space) per core: two, on every machine alike.
 bounded() {
   local space=$1 peak=$2
   shift 2
@@ -12,6 +13,7 @@ bounded() {
   report=$(mktemp)
   local status=0
   if ldd "$1" 2>/dev/null | grep -q libasan; then
+    peak=$((peak * 2))
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=$peak" LP_NUM_THREADS=2 \
       /usr/bin/time -f %M -o "$report" "$@" || status=$?
   else

@@ -84,13 +84,15 @@ struct AudioEngine::Mixer {
     }
 
     // The bytes of a sound file whose headers pass; an effect is decoded whole into memory,
-    // so it may play for limits::kMostSoundSeconds at most (a track streams).
+    // so it may be limits::kMostEffectBytes long and play for limits::kMostSoundSeconds at
+    // most (a track streams).
     std::optional<std::vector<std::uint8_t>> read(const FileUtils& files, const std::string& path,
                                                   bool effect) {
-        if (const auto size = files.fileSize(path); size && *size > limits::kMostSoundBytes) {
+        const std::uintmax_t most = effect ? limits::kMostEffectBytes : limits::kMostSoundBytes;
+        if (const auto size = files.fileSize(path); size && *size > most) {
             reportBadFile(path, "the file is " + std::to_string(*size) +
-                                    " bytes, over the limit of " +
-                                    std::to_string(limits::kMostSoundBytes));
+                                    " bytes, over the limit of " + std::to_string(most) +
+                                    (effect ? " for an effect" : ""));
             return std::nullopt;
         }
         auto bytes = files.readBinary(path);

@@ -1,6 +1,8 @@
 #include "audio/SoundHeader.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 
 namespace engine {
@@ -116,6 +118,11 @@ std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::stri
         return std::nullopt;
     SoundHeader header;
     bool first = true;
+    // A decoder plays every frame at the rate of the one it took for the first (found by the
+    // fuzzer: layer I frames at 32 kHz behind one at 22.05 kHz played 45% longer), so the
+    // length counts them all at the slowest rate in the stream.
+    double samples = 0;
+    int slowestRate = INT_MAX;
     // True where a frame is due: at the start, and right after each frame.
     bool inStep = true;
     for (std::size_t at = id3v2Size(file); at + 4 <= file.size();) {
@@ -141,11 +148,13 @@ std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::stri
         if (first)
             header.declaredBytes = xingBytes(file, at);
         first = false;
-        header.seconds += static_cast<double>(frame.samples) / frame.sampleRate;
+        samples += frame.samples;
+        slowestRate = std::min(slowestRate, frame.sampleRate);
         at += frame.bytes;
     }
     if (first)
         return std::nullopt;
+    header.seconds = samples / slowestRate;
     why.clear();
     return header;
 }

@@ -78,25 +78,25 @@ Bytes png(std::uint32_t width, std::uint32_t height, std::uint32_t rows) {
 
 // --- sounds --------------------------------------------------------------------------------------
 
-// Silent MPEG frames (header, then zeros) that play for at least `seconds`, or fill `bytes`.
-// MPEG-2, layer III, 32 kbit/s at 22050 Hz, mono: 104 bytes for 576 samples.
-// Both start with an empty ID3 tag, by which the mixer knows an MP3 of any MPEG version.
+// Silent MPEG frames (header, then zeros) of MPEG-2.5, layer III, 8 kbit/s at 8000 Hz, mono:
+// 72 bytes for 72 ms, the most sound per byte. They start with an empty ID3 tag, by which the
+// mixer knows an MP3 of any MPEG version.
 const Bytes kEmptyId3("ID3\x03\0\0\0\0\0\0", 10);
+const Bytes kSilentFrame = Bytes("\xff\xe3\x18\xc0", 4) + Bytes(68, '\0');
 
+// Frames that play for at least `seconds`.
 Bytes mp3Playing(double seconds) {
-    const Bytes frame = std::string("\xff\xf3\x40\xc0", 4) + std::string(100, '\0');
     Bytes out = kEmptyId3;
-    for (double played = 0; played < seconds; played += 576.0 / 22050)
-        out += frame;
+    for (double played = 0; played < seconds; played += 0.072)
+        out += kSilentFrame;
     return out;
 }
 
-// MPEG-2.5, layer III, 8 kbit/s at 8000 Hz, mono: 72 bytes for 72 ms, the most sound per byte.
+// Frames that fill `bytes`.
 Bytes mp3Filling(std::uintmax_t bytes) {
-    const Bytes frame = std::string("\xff\xe3\x18\xc0", 4) + std::string(68, '\0');
     Bytes out = kEmptyId3;
-    while (out.size() + frame.size() <= bytes)
-        out += frame;
+    while (out.size() + kSilentFrame.size() <= bytes)
+        out += kSilentFrame;
     return out;
 }
 
@@ -216,6 +216,9 @@ int main(int argc, char** argv) {
     const std::map<std::string, std::function<Bytes()>> makers{
         // Any file one byte past its reader's size limit (what it holds is never read).
         {"past-size", [&] { return original + Bytes(sizeLimit(name) + 1 - original.size(), ' '); }},
+        // A sound effect past the tighter limit of effects (a track may be larger).
+        {"past-effect-size",
+         [&] { return original + Bytes(limits::kMostEffectBytes + 1 - original.size(), '\0'); }},
         // Pictures: a side, or the pixels in all, at or just past the limit; and the tester's
         // picture, which declares 20,000 x 20,000 over a short stream.
         {"past-side", [&] { return png(side + 1, 1, 1); }},
@@ -253,10 +256,10 @@ int main(int argc, char** argv) {
         {"at-glyphs", [&] { return fontWithGlyphs(original, limits::kMostGlyphs); }},
         {"past-glyphs", [&] { return fontWithGlyphs(original, limits::kMostGlyphs + 1); }},
         // Sound effects: a length just under and just past the limit, and a file of the most
-        // sound per byte up to the size limit (over an hour, gigabytes once decoded).
+        // sound per byte up to the size limit (twice the length limit, 46 MB once decoded).
         {"at-length", [&] { return mp3Playing(limits::kMostSoundSeconds - 0.2); }},
         {"past-length", [&] { return mp3Playing(limits::kMostSoundSeconds + 0.2); }},
-        {"bomb-sound", [&] { return mp3Filling(limits::kMostSoundBytes - 1024); }},
+        {"bomb-sound", [&] { return mp3Filling(limits::kMostEffectBytes - 1024); }},
     };
     const auto maker = makers.find(kind);
     if (maker == makers.end()) {

@@ -31,7 +31,11 @@ inline constexpr int kMostFontPixelSize = 512;  // shipped: 26
 // Sounds (MP3, WAV): the file, and for an effect (decoded whole into memory; a track streams)
 // the length its frames (or data chunk) add up to, read from the headers before decoding.
 inline constexpr std::uintmax_t kMostSoundBytes = 8u << 20;  // shipped: 172 KB
-inline constexpr double kMostSoundSeconds = 120;             // shipped: 17.2 s
+inline constexpr double kMostSoundSeconds = 120;             // shipped: 17.2 s (a track)
+// An effect's file is held to fewer bytes besides: whatever tricks its frames play on a
+// reader of headers, no MPEG frame decodes to more than 176 bytes of the mixer's samples per
+// byte of file, so an effect can never take more than 46 MB.
+inline constexpr std::uintmax_t kMostEffectBytes = 256u << 10;  // shipped: 12 KB, 1.5 s
 
 // The saved-progress file.
 inline constexpr std::uintmax_t kMostStoreBytes = 256u << 10;  // a full game's: under 1 KB
