@@ -1,5 +1,5 @@
 // The sound-file header reader, and beside it the decoder itself: the mixer never makes more
-// of a WAV than its header says, nor of an MP3 than the densest MPEG frame would (176 bytes of
+// of a WAV than its header says, nor of an MP3 than the densest MPEG frame would (353 bytes of
 // its samples a byte of file; the effects' byte limit rests on it), with a second of slack.
 // The mutator repeats stretches (more frames) and writes frame headers of every MPEG version.
 #include <SDL.h>
@@ -17,13 +17,14 @@ namespace {
 
 constexpr int kRate = 44100;
 // MPEG-2.5 layer III at 8 kbit/s and 12 kHz: 576 samples in 48 bytes, 44.1 to the byte at the
-// mixer's rate, in stereo 16-bit.
-constexpr double kMostPcmBytesPerByte = 176.4;
+// mixer's rate, in stereo floats (as the engine opens it).
+constexpr double kMostPcmBytesPerByte = 352.8;
+constexpr int kFrameBytes = 8;
 
 bool openMixer() {
     static const bool open = [] {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        return SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) == 0;
+        return SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kRate, AUDIO_F32SYS, 2, 1024) == 0;
     }();
     return open;
 }
@@ -73,11 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
     if (!chunk)
         return 0;
-    const double decoded = static_cast<double>(chunk->alen) / (kRate * 4);
+    const double decoded = static_cast<double>(chunk->alen) / (kRate * kFrameBytes);
     Mix_FreeChunk(chunk);
     // A WAV's length is its header's to the sample; an MP3's is bound by its bytes.
-    const double most =
-        std::max(header->seconds, static_cast<double>(size) * kMostPcmBytesPerByte / (kRate * 4));
+    const double most = std::max(
+        header->seconds, static_cast<double>(size) * kMostPcmBytesPerByte / (kRate * kFrameBytes));
     if (decoded > most + 1)
         __builtin_trap();  // the decoder made more of the file than its header or bytes allow
     return 0;

@@ -135,7 +135,7 @@ struct AudioEngine::Mixer {
     }
 
     // The bytes of a sound file whose headers pass; an effect is decoded whole into memory,
-    // so it may be limits::kMostEffectBytes long and play for limits::kMostSoundSeconds at
+    // so it may be limits::kMostEffectBytes long and play for limits::kMostEffectSeconds at
     // most (a track streams).
     std::optional<std::vector<std::uint8_t>> read(const FileUtils& files, const std::string& path,
                                                   bool effect) {
@@ -163,12 +163,12 @@ struct AudioEngine::Mixer {
                                     std::to_string(*header->declaredBytes) + " bytes)");
             return std::nullopt;
         }
-        if (effect && header->seconds > limits::kMostSoundSeconds) {
+        if (effect && header->seconds > limits::kMostEffectSeconds) {
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%.1f", header->seconds);
             reportBadFile(path, std::string("the sound plays for ") + seconds +
                                     " seconds, over the limit of " +
-                                    std::to_string(static_cast<int>(limits::kMostSoundSeconds)) +
+                                    std::to_string(static_cast<int>(limits::kMostEffectSeconds)) +
                                     " for an effect");
             return std::nullopt;
         }

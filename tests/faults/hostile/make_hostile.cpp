@@ -257,8 +257,8 @@ int main(int argc, char** argv) {
         {"past-glyphs", [&] { return fontWithGlyphs(original, limits::kMostGlyphs + 1); }},
         // Sound effects: a length just under and just past the limit, and a file of the most
         // sound per byte up to the size limit (twice the length limit, 46 MB once decoded).
-        {"at-length", [&] { return mp3Playing(limits::kMostSoundSeconds - 0.2); }},
-        {"past-length", [&] { return mp3Playing(limits::kMostSoundSeconds + 0.2); }},
+        {"at-length", [&] { return mp3Playing(limits::kMostEffectSeconds - 0.2); }},
+        {"past-length", [&] { return mp3Playing(limits::kMostEffectSeconds + 0.2); }},
         {"bomb-sound", [&] { return mp3Filling(limits::kMostEffectBytes - 1024); }},
     };
     const auto maker = makers.find(kind);

@@ -28,14 +28,14 @@ inline constexpr int kMostCodePoint = 0x10FFFF;             // Unicode's last
 // side, and the face's size to this many pixels.
 inline constexpr int kMostFontPixelSize = 512;  // shipped: 26
 
-// Sounds (MP3, WAV): the file, and for an effect (decoded whole into memory; a track streams)
-// the length its frames (or data chunk) add up to, read from the headers before decoding.
-inline constexpr std::uintmax_t kMostSoundBytes = 8u << 20;  // shipped: 172 KB
-inline constexpr double kMostSoundSeconds = 120;             // shipped: 17.2 s (a track)
-// An effect's file is held to fewer bytes besides: whatever tricks its frames play on a
-// reader of headers, no MPEG frame decodes to more than 176 bytes of the mixer's samples per
-// byte of file, so an effect can never take more than 46 MB.
-inline constexpr std::uintmax_t kMostEffectBytes = 256u << 10;  // shipped: 12 KB, 1.5 s
+// Sounds (MP3, WAV): the file; and an effect, decoded whole into memory (a track streams), is
+// held to fewer bytes and to the length its frames (or data chunk) add up to, read from the
+// headers before decoding: 60 s is 21 MB of the mixer's stereo floats. Whatever tricks an
+// MP3's frames play on a reader of headers, none decodes to more than 353 bytes of those per
+// byte of file, so an effect's bytes alone hold it under 46 MB.
+inline constexpr std::uintmax_t kMostSoundBytes = 8u << 20;     // shipped: 172 KB (a track)
+inline constexpr std::uintmax_t kMostEffectBytes = 128u << 10;  // shipped: 12 KB
+inline constexpr double kMostEffectSeconds = 60;                // shipped: 1.5 s (tracks 17 s)
 
 // The saved-progress file.
 inline constexpr std::uintmax_t kMostStoreBytes = 256u << 10;  // a full game's: under 1 KB
