@@ -12,7 +12,8 @@ bounded() {
   local report
   report=$(mktemp)
   local status=0
-  if ldd "$1" 2>/dev/null | grep -q libasan; then
+  # Matched on the whole output: grep -q leaving early would make ldd fail under pipefail.
+  if [[ $(ldd "$1" 2>/dev/null) == *libasan* ]]; then
     peak=$((peak * 2))
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=$peak" LP_NUM_THREADS=2 \
       /usr/bin/time -f %M -o "$report" "$@" || status=$?

@@ -173,6 +173,20 @@ Bytes fontWithGlyphs(const Bytes& original, int glyphs) {
     return out;
 }
 
+// The font with kerning pairs added after its own up to `pairs` in all.
+Bytes fontWithKernings(const Bytes& original, int pairs) {
+    std::istringstream lines(original);
+    int own = 0;
+    for (std::string line; std::getline(lines, line);)
+        own += line.rfind("kerning ", 0) == 0;
+    Bytes out = original;
+    if (!out.empty() && out.back() != '\n')
+        out += '\n';
+    for (int i = own; i < pairs; ++i)
+        out += "kerning first=" + std::to_string(0x10000 + i) + " second=65 amount=1\n";
+    return out;
+}
+
 // The particle file asking for `count` particles.
 Bytes particlesAsking(const Bytes& original, int count) {
     const size_t key = original.find("<key>maxParticles</key>");
@@ -247,12 +261,19 @@ int main(int argc, char** argv) {
         // Particle files: a pool at and just past the most particles a system keeps.
         {"at-particles", [&] { return particlesAsking(original, engine::kMostParticles); }},
         {"past-particles", [&] { return particlesAsking(original, engine::kMostParticles + 1); }},
-        // Bitmap fonts: a page past the limit; characters at and just past it.
+        // Bitmap fonts: a page, a code point and kerning pairs past the limits; characters at
+        // and just past theirs.
         {"past-pages",
          [&] {
              return original + "\npage id=" + std::to_string(limits::kMostFontPages) +
                     " file=\"over.png\"\n";
          }},
+        {"past-code-point",
+         [&] {
+             return original + "\nchar id=" + std::to_string(limits::kMostCodePoint + 1) +
+                    " x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1 page=0\n";
+         }},
+        {"past-kernings", [&] { return fontWithKernings(original, limits::kMostKernings + 1); }},
         {"at-glyphs", [&] { return fontWithGlyphs(original, limits::kMostGlyphs); }},
         {"past-glyphs", [&] { return fontWithGlyphs(original, limits::kMostGlyphs + 1); }},
         // Sound effects: a length just under and just past the limit, and a file of the most
