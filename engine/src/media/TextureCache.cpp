@@ -26,36 +26,101 @@ Ref<Texture2D> makePlaceholderTexture(const std::string& path) {
     return texture;
 }
 
+float pictureScaleFor(float contentScale) {
+    return contentScale >= 1.5f ? 2.f : 1.f;
+}
+
+std::string doubleSetPath(const std::string& path) {
+    const size_t slash = path.find('/');
+    if (slash == std::string::npos || slash == 0)
+        return "";
+    return path.substr(0, slash) + "@2x" + path.substr(slash);
+}
+
+struct TextureCache::Decoded {
+    DecodedImage image;
+    float scale = 1;
+};
+
+std::optional<DecodedImage> TextureCache::read(const std::string& file, std::string* why) const {
+    const FileUtils& files = Engine::get().files();
+    if (const auto size = files.fileSize(file); size && *size > limits::kMostPictureBytes) {
+        *why = "is " + std::to_string(*size) + " bytes, over the limit of " +
+               std::to_string(limits::kMostPictureBytes);
+        return std::nullopt;
+    }
+    auto bytes = files.readBinary(file);
+    if (!bytes) {
+        *why = "cannot be read";
+        return std::nullopt;
+    }
+    return decoder_(*bytes, *why);
+}
+
+std::optional<TextureCache::Decoded> TextureCache::load(const std::string& path, std::string* why) {
+    if (!decoder_) {
+        *why = "cannot be decoded: no image decoder installed";
+        return std::nullopt;
+    }
+    if (pictureScale_ > 1) {
+        // A picture the double set lacks is shown from the plain one.
+        const std::string twice = doubleSetPath(path);
+        if (!twice.empty() && Engine::get().files().isFileExist(twice)) {
+            std::string twiceWhy;
+            if (auto image = read(twice, &twiceWhy))
+                return Decoded{std::move(*image), pictureScale_};
+            if (reportedFiles_.insert(twice).second)
+                logError("image \"%s\" %s; the plain picture is shown", twice.c_str(),
+                         twiceWhy.c_str());
+        }
+    }
+    if (auto image = read(path, why))
+        return Decoded{std::move(*image), 1};
+    return std::nullopt;
+}
+
+namespace {
+Size designSizeOf(const DecodedImage& image, float scale) {
+    return {static_cast<float>(image.width) / scale, static_cast<float>(image.height) / scale};
+}
+}  // namespace
+
 Ref<Texture2D> TextureCache::addImage(const std::string& path) {
     if (auto found = textureForKey(path))
         return found;
     Ref<Texture2D> texture;
-    // A placeholder leaves the cache with the scene that showed it; the next scene asking for
-    // the same bad picture gets a new one without a second error line.
-    const auto reportOnce = [&](const std::string& why) {
+    std::string why;
+    if (auto loaded = load(path, &why)) {
+        const Size size = designSizeOf(loaded->image, loaded->scale);
+        texture = make<Texture2D>(path, loaded->image.width, loaded->image.height,
+                                  std::move(loaded->image.rgba), size);
+        fromFiles_.insert(path);
+    } else {
+        // A placeholder leaves the cache with the scene that showed it; the next scene asking
+        // for the same bad picture gets a new one without a second error line.
         if (reportedFiles_.insert(path).second)
             logError("image \"%s\" %s", path.c_str(), why.c_str());
-    };
-    const FileUtils& files = Engine::get().files();
-    const std::optional<std::uintmax_t> size = files.fileSize(path);
-    std::optional<std::vector<std::uint8_t>> bytes;
-    std::string why;
-    if (size && *size > limits::kMostPictureBytes) {
-        reportOnce("is " + std::to_string(*size) + " bytes, over the limit of " +
-                   std::to_string(limits::kMostPictureBytes));
-    } else if (!(bytes = files.readBinary(path))) {
-        reportOnce("cannot be read");
-    } else if (!decoder_) {
-        reportOnce("cannot be decoded: no image decoder installed");
-    } else if (auto image = decoder_(*bytes, why)) {
-        texture = make<Texture2D>(path, image->width, image->height, std::move(image->rgba));
-    } else {
-        reportOnce(why);
-    }
-    if (!texture)
         texture = makePlaceholderTexture(path);
+    }
     textures_[path] = texture;
     return texture;
+}
+
+void TextureCache::setContentScale(float contentScale) {
+    const float scale = pictureScaleFor(contentScale);
+    if (scale == pictureScale_)
+        return;
+    pictureScale_ = scale;
+    for (const std::string& path : fromFiles_) {
+        Texture2D& texture = *textures_.at(path);
+        std::string why;
+        auto loaded = load(path, &why);
+        if (!loaded || loaded->scale == texture.contentScale())
+            continue;  // the same picture, or none to put in its place: keep what is shown
+        const Size size = designSizeOf(loaded->image, loaded->scale);
+        texture.replacePixels(loaded->image.width, loaded->image.height,
+                              std::move(loaded->image.rgba), size);
+    }
 }
 
 Ref<Texture2D> TextureCache::textureForKey(const std::string& path) const {
@@ -64,6 +129,7 @@ Ref<Texture2D> TextureCache::textureForKey(const std::string& path) const {
 }
 
 void TextureCache::addTexture(const std::string& key, Ref<Texture2D> texture) {
+    fromFiles_.erase(key);
     textures_[key] = std::move(texture);
 }
 
@@ -73,6 +139,7 @@ void TextureCache::removeUnusedTextures() {
         Engine::get().fonts().removeUnusedFonts();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->referenceCount() == 1) {
+            fromFiles_.erase(it->first);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -81,6 +148,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+    fromFiles_.clear();
     textures_.clear();
 }
 

@@ -218,7 +218,36 @@ const std::string& FontCache::defaultFontFile() {
     return trueType_->defaultFile;
 }
 
-Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& style) {
+namespace {
+
+/// Copies one rendered line (white text, its coverage in alpha) into the premultiplied picture.
+void blitLine(SDL_Surface* rgba, std::vector<std::uint8_t>& pixels, int pictureWidth,
+              int pictureHeight, int top, TextAlignment alignment) {
+    int left = 0;
+    if (alignment == TextAlignment::Center)
+        left = (pictureWidth - rgba->w) / 2;
+    if (alignment == TextAlignment::Right)
+        left = pictureWidth - rgba->w;
+    left = std::max(left, 0);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h && top + y < pictureHeight; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w && left + x < pictureWidth; ++x) {
+            // White text: premultiplied, every channel equals the coverage.
+            const std::uint8_t alpha = row[x * 4 + 3];
+            if (alpha == 0)
+                continue;
+            std::uint8_t* out =
+                pixels.data() + (static_cast<size_t>(top + y) * pictureWidth + left + x) * 4;
+            std::memset(out, std::max(out[3], alpha), 4);
+        }
+    }
+    SDL_UnlockSurface(rgba);
+}
+
+}  // namespace
+
+Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& style, float scale) {
     std::string file;
     int index = 0;
     const bool namesFile = isFontFileName(style.fontName);
@@ -235,6 +264,7 @@ Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& s
     if (file.empty())
         return nullptr;
     // A picture past the limits is refused whole, as a bad picture file is.
+    scale = scale > 0 ? scale : 1;
     const int most = mostTextureSide();
     const auto refuse = [&](const std::string& why) {
         if (trueType_->refusedTexts.insert(text + '\n' + why).second)
@@ -249,13 +279,23 @@ Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& s
     if (!(style.fontSize <= limits::kMostFontPixelSize))
         return refuse("asks for " + number(style.fontSize) + " pixels, over the limit of " +
                       std::to_string(limits::kMostFontPixelSize));
-    if (!(style.box.width <= most && style.box.height <= most))
+    if (!(style.box.width * scale <= most && style.box.height * scale <= most))
         return refuse("has a box of " + number(style.box.width) + " x " + number(style.box.height) +
                       ", over the limit of " + std::to_string(most) + " pixels a side");
+    // Lines are broken and the box measured with the face at its design size, so that the
+    // label has the same size on every screen; the pixels come from the face at `scale` times
+    // that size.
     const int pixelSize = std::max(1, static_cast<int>(std::lround(style.fontSize)));
     TTF_Font* face = trueType_->face(file, index, pixelSize);
     if (!face)
         return nullptr;
+    TTF_Font* drawn = face;
+    if (scale != 1) {
+        drawn = trueType_->face(file, index,
+                                std::max(1, static_cast<int>(std::lround(style.fontSize * scale))));
+        if (!drawn)
+            return nullptr;
+    }
 
     const Measure width = [face](const std::string& line) {
         int w = 0, h = 0;
@@ -266,60 +306,47 @@ Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& s
     const int boxWidth = static_cast<int>(std::floor(style.box.width));
     const std::vector<std::string> lines = breakLines(text, boxWidth, width);
     const int lineSkip = std::max(1, TTF_FontLineSkip(face));
-    int textureWidth = boxWidth;
-    if (textureWidth <= 0) {
+    int designWidth = boxWidth;
+    if (designWidth <= 0) {
         for (const std::string& line : lines)
-            textureWidth = std::max(textureWidth, width(line));
+            designWidth = std::max(designWidth, width(line));
     }
-    int textureHeight = static_cast<int>(std::ceil(style.box.height));
-    if (textureHeight <= 0)
-        textureHeight = static_cast<int>(
+    int designHeight = static_cast<int>(std::ceil(style.box.height));
+    if (designHeight <= 0)
+        designHeight = static_cast<int>(
             std::min<std::int64_t>(INT_MAX, std::int64_t{lineSkip} * std::ssize(lines)));
-    textureWidth = std::max(textureWidth, 1);
-    textureHeight = std::max(textureHeight, 1);
-    if (textureWidth > most || textureHeight > most)
-        return refuse("would be " + std::to_string(textureWidth) + " x " +
-                      std::to_string(textureHeight) + " pixels, over the limit of " +
+    designWidth = std::max(designWidth, 1);
+    designHeight = std::max(designHeight, 1);
+    const double pictureSides[] = {std::ceil(designWidth * static_cast<double>(scale)),
+                                   std::ceil(designHeight * static_cast<double>(scale))};
+    if (pictureSides[0] > most || pictureSides[1] > most)
+        return refuse("would be " + number(static_cast<float>(pictureSides[0])) + " x " +
+                      number(static_cast<float>(pictureSides[1])) + " pixels, over the limit of " +
                       std::to_string(most) + " pixels a side");
+    const int pictureWidth = static_cast<int>(pictureSides[0]);
+    const int pictureHeight = static_cast<int>(pictureSides[1]);
 
-    std::vector<std::uint8_t> pixels(static_cast<size_t>(textureWidth) * textureHeight * 4, 0);
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(pictureWidth) * pictureHeight * 4, 0);
     for (size_t i = 0; i < lines.size(); ++i) {
-        const int top = static_cast<int>(i) * lineSkip;
-        if (top >= textureHeight)
+        const int top = static_cast<int>(
+            std::lround(static_cast<float>(i) * static_cast<float>(lineSkip) * scale));
+        if (top >= pictureHeight)
             break;  // lines below the box are cut off
         if (lines[i].empty())
             continue;
         SDL_Surface* rendered =
-            TTF_RenderUTF8_Blended(face, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+            TTF_RenderUTF8_Blended(drawn, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
         if (!rendered)
             continue;
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(rendered);
         if (!rgba)
             continue;
-        int left = 0;
-        if (style.alignment == TextAlignment::Center)
-            left = (textureWidth - rgba->w) / 2;
-        if (style.alignment == TextAlignment::Right)
-            left = textureWidth - rgba->w;
-        left = std::max(left, 0);
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < rgba->h && top + y < textureHeight; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-            for (int x = 0; x < rgba->w && left + x < textureWidth; ++x) {
-                // White text: premultiplied, every channel equals the coverage.
-                const std::uint8_t alpha = row[x * 4 + 3];
-                if (alpha == 0)
-                    continue;
-                std::uint8_t* out =
-                    pixels.data() + (static_cast<size_t>(top + y) * textureWidth + left + x) * 4;
-                std::memset(out, std::max(out[3], alpha), 4);
-            }
-        }
-        SDL_UnlockSurface(rgba);
+        blitLine(rgba, pixels, pictureWidth, pictureHeight, top, style.alignment);
         SDL_FreeSurface(rgba);
     }
-    return make<Texture2D>("text \"" + text + "\"", textureWidth, textureHeight, std::move(pixels));
+    return make<Texture2D>("text \"" + text + "\"", pictureWidth, pictureHeight, std::move(pixels),
+                           Size{static_cast<float>(designWidth), static_cast<float>(designHeight)});
 }
 
 }  // namespace engine

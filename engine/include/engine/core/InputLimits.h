@@ -9,9 +9,9 @@ namespace engine::limits {
 
 // Pictures (PNG, JPEG): checked on the declared size, before a pixel is decoded. A side is
 // also held to the renderer's own largest texture (see mostTextureSide()).
-inline constexpr int kMostPictureSide = 4096;                        // shipped: 1926 x 642
-inline constexpr std::int64_t kMostPicturePixels = 8 * 1024 * 1024;  // 32 MiB; shipped: 1.26 M
-inline constexpr std::uintmax_t kMostPictureBytes = 16u << 20;       // shipped: 97 KB
+inline constexpr int kMostPictureSide = 4096;  // shipped: 3852 x 1284 (the double set's sheet)
+inline constexpr std::int64_t kMostPicturePixels = 8 * 1024 * 1024;  // 32 MiB; shipped: 4.95 M
+inline constexpr std::uintmax_t kMostPictureBytes = 16u << 20;       // shipped: 191 KB
 
 // Property lists (sprite sheets, particle files).
 inline constexpr std::uintmax_t kMostPropertyListBytes = 1u << 20;  // shipped: 1.9 KB
