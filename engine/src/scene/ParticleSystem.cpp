@@ -74,9 +74,10 @@ ParticleConfig readConfig(const PlistValue& file, const std::string& path) {
     config.endColorVariance = color(file, "finishColorVariance", {0, 0, 0, 0});
     // Designers save a rate, or leave it to be one life's worth of the pool (0 here).
     config.emissionRate = number(file, "emissionRate", 0);
-    // Additive when asked outright, or when the destination factor is GL_ONE (1).
+    // Additive when asked outright, or when the destination factor is GL_ONE (1); the factor
+    // stays a double, as any number a file holds would not fit an int (found by the fuzzer).
     const bool additive = file.booleanAt("blendAdditive", false) ||
-                          static_cast<int>(file.numberAt("blendFuncDestination", 0)) == 1;
+                          std::trunc(file.numberAt("blendFuncDestination", 0)) == 1;
     config.blend = additive ? BlendMode::Additive : BlendMode::Normal;
     config.textureFile = file.stringAt("textureFileName");
     return config;
