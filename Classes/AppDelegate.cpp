@@ -1,10 +1,12 @@
 #include "AppDelegate.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "EffectFunc.h"
 #include "Finish.h"
 #include "MainScene.h"
+#include "MessageBoxLayer.h"
 #include "MusicManager.h"
 #include "RoundSceneMgr.h"
 #include "SelectScene.h"
@@ -16,15 +18,38 @@
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+// What the player is told, once, when the progress cannot go to the save folder.
+const char* storeProblemText(engine::StoreProblem problem) {
+    const bool chinese = engine::Engine::get().platform().currentLanguage() == engine::Chinese;
+    switch (problem) {
+        case engine::StoreProblem::InUseByAnotherCopy:
+            return chinese ? "游戏已在运行,本次游戏不会保存进度。"
+                           : "Twenty Tricks is already running. This copy will not save your "
+                             "progress.";
+        case engine::StoreProblem::CannotSave:
+            return chinese ? "无法保存进度:存档文件夹不能写入。进度只保留到游戏关闭为止。"
+                           : "Your progress cannot be saved: the save folder cannot be written. "
+                             "It is kept only until the game closes.";
+    }
+    return "";
+}
+}  // namespace
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::logDebug("AppDelegate::applicationDidFinishLaunching");
     engine::Director& director = engine::Engine::get().director();
     director.setOpenGLView(engine::Engine::get().platform().glView());
-    director.setDesignResolutionSize({960, 640}, engine::ResolutionPolicy::ShowAll);
+    setDesignResolution(director);
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     engine::Engine::get().spriteFrames().addSpriteFramesWithFile(kTransitionSheet);
+    engine::Engine::get().platform().setMessageBox(std::make_unique<GameMessageBox>());
+    engine::Engine::get().store().setProblemHandler([](engine::StoreProblem problem) {
+        engine::Engine::get().platform().showMessageBox(storeProblemText(problem), "");
+    });
     engine::Ref<engine::Scene> title = MainScene::scene();
     if (!title) {
         // Without the title there is nothing to show; its layout's error line says why.
@@ -41,6 +66,10 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Engine::get().director().startAnimation();
+}
+
+void AppDelegate::setDesignResolution(engine::Director& director) {
+    director.setDesignResolutionSize({960, 640}, engine::ResolutionPolicy::ShowAll);
 }
 
 bool AppDelegate::startAt(const std::string& sceneName) {

@@ -36,8 +36,7 @@ Round3::Round3()
     : Round({.number = 3,
              .musicGroup = &MusicManager::playround3_6_13_17,
              .musicBeforeEntry = true,
-             .delegateOnStage = false,
-             .flushOnPass = true}) {
+             .delegateOnStage = false}) {
     m_members.add("m_spCloud", m_spCloud);
     m_members.add("m_spBoy", m_spBoy);
     m_members.add("m_spSnow", m_spSnow);
@@ -77,8 +76,11 @@ void Round3::sendCloudAway() {
 }
 
 void Round3::onTouchEnded(const engine::Touch& touch) {
-    if (cloudGone_)
+    // A finger put down before the snowman attacked must not start his attack again.
+    if (cloudGone_ || m_roundState != kRoundOpen) {
+        dragging_ = false;
         return;
+    }
     if (TouchSprite::IsTouchSprite(m_spCloud.get(), touch) &&
         m_spCloud->getPosition().x == cloudStart_.x) {
         MoveCloud();

@@ -108,6 +108,8 @@ void Director::stepFrame(float dt) {
 void Director::renderFrame(Renderer& renderer) {
     if (running_)
         running_->visit(renderer, AffineTransform::identity(), {});
+    if (overlay_)
+        overlay_->visit(renderer, AffineTransform::identity(), {});
     // What the drawing itself changed (text rasterised afresh for a new scale) is in this
     // picture already.
     Engine::get().clearPictureChange();
@@ -121,6 +123,11 @@ bool Director::needsRedraw() const {
 
 void Director::setNeedsRedraw() {
     Engine::notePictureChange();
+}
+
+void Director::setOverlay(Ref<Node> overlay) {
+    overlay_ = std::move(overlay);
+    Engine::notePictureChange();  // it comes or goes: the picture changes
 }
 
 void Director::setNextScene() {
@@ -181,6 +188,8 @@ void Director::setOpenGLView(GLView* view) {
 
 void Director::setFrameSize(Size pixels) {
     frameSize_ = pixels;
+    if (!designGiven_)
+        design_ = pixels;
     updateViewport();
 }
 
@@ -198,6 +207,7 @@ void Director::setContentScaleFactor(float scale) {
 
 void Director::setDesignResolutionSize(Size design, ResolutionPolicy) {
     design_ = design;
+    designGiven_ = true;
     updateViewport();
 }
 

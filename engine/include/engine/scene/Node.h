@@ -10,7 +10,8 @@
 // Every setter of what a node shows tells the engine that the picture changed
 // (Engine::notePictureChange), so that a frame in which nothing changed is not drawn.
 //
-// Coordinates are design units with y growing upward; the design area is 960 x 640.
+// Coordinates are design units with y growing upward; the game gives the design area's size
+// to the director at start-up.
 #pragma once
 
 #include <cstdint>
