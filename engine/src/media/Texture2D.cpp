@@ -6,7 +6,6 @@
 
 namespace engine {
 namespace {
-void (*handleReleaser)(std::uint32_t) = nullptr;
 int textureSide = limits::kMostPictureSide;
 }  // namespace
 
@@ -16,10 +15,6 @@ int mostTextureSide() {
 
 void setMostTextureSide(int side) {
     textureSide = std::clamp(side, 1, limits::kMostPictureSide);
-}
-
-void setTextureHandleReleaser(void (*releaser)(std::uint32_t)) {
-    handleReleaser = releaser;
 }
 
 Texture2D::Texture2D(std::string path, int width, int height, std::vector<std::uint8_t> rgba,
@@ -33,16 +28,17 @@ Texture2D::Texture2D(std::string path, int width, int height, std::vector<std::u
       pixels_(std::move(rgba)) {}
 
 Texture2D::~Texture2D() {
-    if (handle_ && handleReleaser)
-        handleReleaser(handle_);
+    if (handle_ && backend_)
+        backend_->releaseTextureHandle(handle_);
 }
 
 void Texture2D::replacePixels(int width, int height, std::vector<std::uint8_t> rgba,
                               Size contentSize) {
     // The renderer uploads the new pixels on the next draw.
-    if (handle_ && handleReleaser)
-        handleReleaser(handle_);
+    if (handle_ && backend_)
+        backend_->releaseTextureHandle(handle_);
     handle_ = 0;
+    backend_ = nullptr;
     width_ = width;
     height_ = height;
     contentSize_ = contentSize;
