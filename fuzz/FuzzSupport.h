@@ -21,8 +21,8 @@ inline engine::Engine& quietEngine() {
     static std::unique_ptr<engine::Engine> engine = [] {
         engine::setLogToStderr(false);
         auto made = std::make_unique<engine::Engine>();
-        const auto scratch = std::filesystem::temp_directory_path() /
-                             ("twenty-fuzz-" + std::to_string(::getpid()));
+        const auto scratch =
+            std::filesystem::temp_directory_path() / ("twenty-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(scratch);
         made->files().setSearchPaths({scratch.string()});
         made->files().setWritablePath(scratch.string());
@@ -35,7 +35,8 @@ inline engine::Engine& quietEngine() {
 inline std::string writeInput(const std::string& name, const std::uint8_t* data, size_t size) {
     const std::string path = quietEngine().files().writablePath() + name;
     if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
-        if (size) std::fwrite(data, 1, size, file);
+        if (size)
+            std::fwrite(data, 1, size, file);
         std::fclose(file);
     }
     return path;

@@ -1,6 +1,13 @@
 // The saved-progress file: whatever is in it, the store loads defaults or a whole state.
 #include "FuzzSupport.h"
+#include "Mutations.h"
 #include "engine/store/KeyValueStore.h"
+
+// More entries, and values at the limits of an int.
+extern "C" size_t LLVMFuzzerCustomMutator(std::uint8_t* data, size_t size, size_t maxSize,
+                                          unsigned seed) {
+    return fuzz::mutateText(data, size, maxSize, seed, {{"\nround7=int:2147483647", ""}});
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fuzz::quietEngine();
@@ -13,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         store.flush();
     }
     engine::KeyValueStore again(path);
-    if (again.getInt("titpkey", 0) != 2) __builtin_trap();  // a flush always round-trips
+    if (again.getInt("titpkey", 0) != 2)
+        __builtin_trap();  // a flush always round-trips
     return 0;
 }

@@ -10,7 +10,7 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libfontconfig-dev
   libpugixml-dev nlohmann-json3-dev libpng-dev zlib1g-dev
   fonts-noto-cjk fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth time
   clang libclang-rt-14-dev
   g++-aarch64-linux-gnu qemu-user googletest
   desktop-file-utils appstream dpkg-dev

@@ -1,9 +1,12 @@
 #include "gesture/PathWriter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
@@ -13,8 +16,38 @@
 namespace Gesture {
 namespace {
 
+// How deep the arrays and objects of `text` nest, counted before parsing so that a hostile
+// file never becomes a deep tree.
+int nestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 // Reads the first whitespace-delimited word of the file at `fullPath` into the templates.
 int loadFromPath(std::vector<JsonGestureObject>& objects, const std::string& fullPath) {
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(fullPath, sizeError);
+    if (!sizeError && size > PathWriter::kMostFileBytes) {
+        engine::logError("%s: the gesture template file is %ju bytes, over the limit of %ju",
+                         fullPath.c_str(), size, PathWriter::kMostFileBytes);
+        return 0;
+    }
     std::ifstream in(fullPath);
     if (!in) {
         engine::logError("%s: cannot open the gesture template file", fullPath.c_str());
@@ -89,6 +122,13 @@ int PathWriter::loadFromJson(std::vector<JsonGestureObject>& objects) {
 
 bool PathWriter::parseTemplates(const std::string& text, const std::string& origin,
                                 std::vector<JsonGestureObject>& objects) {
+    if (nestingDepth(text) > kMostDepth) {
+        engine::logError(
+            "%s: nested more than %d levels deep, over the limit; no gesture "
+            "templates read",
+            origin.c_str(), kMostDepth);
+        return false;
+    }
     const engine::Json document = engine::Json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         engine::logError("%s: not valid compact JSON, no gesture templates read", origin.c_str());

@@ -5,6 +5,7 @@
 // whitespace between its tokens and names no spaces.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace Gesture {
 
 class PathWriter {
   public:
+    /// A template file past either limit is refused with one error line (the shipped one is
+    /// 18 KB and nests four levels: array, template, path, point).
+    static constexpr std::uintmax_t kMostFileBytes = 1u << 20;
+    static constexpr int kMostDepth = 16;
+
     /// Appends the templates of the asset `fileName` to `objects`; 1 when the file had content.
     static int loadFromJson(std::vector<JsonGestureObject>& objects, const std::string& fileName);
     /// Same, for "gesture.json" in the writable directory (templates recorded on this device).

@@ -316,6 +316,12 @@ std::optional<Target> parseTarget(const std::string& text) {
 }
 
 std::optional<Script> parsePlayScript(const std::string& text, ParseError* error) {
+    if (text.size() > kMostScriptBytes) {
+        if (error)
+            *error = {1, "the script is " + std::to_string(text.size()) +
+                             " bytes, over the limit of " + std::to_string(kMostScriptBytes)};
+        return std::nullopt;
+    }
     Script script;
     std::istringstream lines(text);
     std::string line;

@@ -14,6 +14,7 @@
 // TARGET is "X,Y" in design coordinates or "@NAME[/NAME|/#TAG...][+DX,DY]".
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,7 +79,11 @@ struct Script {
     std::vector<Command> commands;
 };
 
-/// Parses a whole script; the first malformed line gives an error naming it.
+/// The longest script read: the whole game joined into one is under 100 KB.
+inline constexpr size_t kMostScriptBytes = 1u << 20;
+
+/// Parses a whole script; the first malformed line gives an error naming it (a script past
+/// kMostScriptBytes, line 1).
 std::optional<Script> parsePlayScript(const std::string& text, ParseError* error);
 
 /// Parses one target ("120,300", "@m_boy/m_spBody+10,-5", "@m_menu/#7").

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Plays the real game on an install with one broken file:
-#   broken-install.sh GAME WORKDIR FILE FAULT START ROUTE
+#   broken-install.sh GAME WORKDIR FILE FAULT START ROUTE MAKER
 # FILE is a path under Resources/, or save/store.txt for the saved progress; FAULT is missing,
-# truncated (the first half of its bytes) or garbage (seeded random bytes of the same size).
-# START is the save folder the game opens on: fresh (none) or saved (tests/faults/saved.store).
+# truncated (the first half of its bytes), garbage (seeded random bytes of the same size), or a
+# kind of hostile file MAKER (make-hostile) makes of it: past-* just past a reader's limit,
+# at-* just at it (read as a sound file: no error line), and the far-off bombs and deep nests.
+# START is the save folder the game opens on: fresh (none) or NAME (tests/faults/NAME.store).
 # ROUTE names the play scripts of this folder to play one after the other, joined by "+".
-# The run passes when the script passes, nothing crashed or tripped a sanitizer, and the event
-# log holds exactly one error line, which names FILE. For the store, the damaged file must
-# also be kept aside and a whole new one written.
+# The run passes when the script passes, nothing crashed or tripped a sanitizer, the game kept
+# within its memory bound, and the event log holds exactly one error line, which names FILE.
+# For the store, the damaged file must also be kept aside and a whole new one written.
 set -euo pipefail
-game=$1 work=$2 file=$3 fault=$4 start=$5 route=$6
+game=$1 work=$2 file=$3 fault=$4 start=$5 route=$6 maker=$7
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/memory-bound.sh"
 resources=$(cd "$here/../../Resources" && pwd)
 
 fail() {
@@ -22,8 +25,8 @@ rm -rf "$work"
 mkdir -p "$work/save"
 # A copy of the install made of links, so that one file can be broken without touching the tree.
 cp -as "$resources" "$work/res"
-if [[ $start == saved ]]; then
-  cp "$here/saved.store" "$work/save/store.txt"
+if [[ $start != fresh ]]; then
+  cp "$here/$start.store" "$work/save/store.txt"
 fi
 target="$work/res/$file"
 [[ $file == save/* ]] && target="$work/$file"
@@ -39,7 +42,7 @@ case $fault in
     LC_ALL=C awk -v n="$size" 'BEGIN { srand(20); for (i = 0; i < n; i++) printf "%c", int(rand() * 255) + 1 }' \
       > "$target"
     ;;
-  *) fail "unknown fault \"$fault\"" ;;
+  *) "$maker" "$fault" "$original" "$target" || fail "make-hostile cannot make \"$fault\"" ;;
 esac
 [[ -e $target ]] && cp "$target" "$work/broken"
 
@@ -53,7 +56,8 @@ cd "$work"
 status=0
 # Not --render: the drawing of placeholders has tests of its own (tests/render), and the GL
 # driver's thread-local storage trips LeakSanitizer's own scan at exit in some memory layouts.
-"$game" --headless --seed 1 --resources "$work/res" --save-dir "$work/save" \
+# A healthy run takes under 50 MB (under 300 MB with the sanitizers).
+bounded 512 384 "$game" --headless --seed 1 --resources "$work/res" --save-dir "$work/save" \
   --events "$work/events.jsonl" --script "$script" 2> "$work/stderr.txt" || status=$?
 cat "$work/stderr.txt" >&2
 [[ $status -eq 0 ]] || fail "the game ended with status $status"
@@ -63,6 +67,11 @@ fi
 
 grep '"type":"log"' "$work/events.jsonl" | grep '"priority":"E"' > "$work/errors.jsonl" || true
 errors=$(wc -l < "$work/errors.jsonl")
+if [[ $fault == at-* ]]; then
+  [[ $errors -eq 0 ]] || fail "$errors error lines for a file within the limits"
+  echo "$file $fault: read without an error"
+  exit 0
+fi
 [[ $errors -eq 1 ]] || fail "$errors error lines, not one"
 name=$file
 [[ $file == save/* ]] && name="$work/$file"

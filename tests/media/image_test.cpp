@@ -1,5 +1,6 @@
 // Pictures: decoding into premultiplied pixels, the placeholder for bad files, and the purge.
 #include "MediaFixture.h"
+#include "engine/core/InputLimits.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TextureCache.h"
 #include "engine/scene/Sprite.h"
@@ -73,4 +74,46 @@ TEST_F(ImageTest, PurgeKeepsOnlyTexturesSomethingStillUses) {
     sprite = nullptr;
     engine.textures().removeUnusedTextures();
     EXPECT_EQ(engine.textures().textureCount(), 0u);
+}
+
+// Found by a tester: a 1.6 MB PNG declaring 20,000 x 20,000 pixels held 1.6 GB for seconds.
+// Declared sizes past the texture side (or the pixel limit) are refused from the header, with
+// the size and the limit in the one error line; a renderer with smaller textures lowers the side.
+TEST_F(ImageTest, PicturesPastTheLimitsAreRefusedBeforeDecoding) {
+    struct Case {
+        const char* path;
+        int mostSide;
+        const char* why;  // empty: the picture is read
+    };
+    const Case cases[] = {
+        {"hostile/declares_20000_square.png", engine::limits::kMostPictureSide,
+         "declares 20000 x 20000 pixels, over the limit of 4096 pixels a side"},
+        {"hostile/declares_5000_square.jpg", engine::limits::kMostPictureSide,
+         "declares 5000 x 5000 pixels, over the limit of 4096 pixels a side"},
+        {"sheet.png", 32, "declares 64 x 32 pixels, over the limit of 32 pixels a side"},
+        {"photo.jpg", 4, "declares 8 x 4 pixels, over the limit of 4 pixels a side"},
+        {"sheet.png", 64, ""},
+        {"photo.jpg", 8, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " at " + std::to_string(c.mostSide));
+        errors.clear();
+        engine.textures().removeAllTextures();
+        engine::setMostTextureSide(c.mostSide);
+        Ref<Texture2D> texture = engine.textures().addImage(c.path);
+        engine::setMostTextureSide(engine::limits::kMostPictureSide);
+        ASSERT_TRUE(texture);
+        if (*c.why) {
+            EXPECT_TRUE(texture->isPlaceholder());
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.path), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find(c.why), std::string::npos) << errors[0];
+        } else {
+            EXPECT_FALSE(texture->isPlaceholder());
+            EXPECT_TRUE(errors.empty());
+        }
+    }
+    // No renderer may raise the side past the limit.
+    engine::setMostTextureSide(16384);
+    EXPECT_EQ(engine::mostTextureSide(), engine::limits::kMostPictureSide);
 }

@@ -55,7 +55,7 @@ TEST_F(ParticleTest, BadFilesGiveNoSystemAndNameTheFile) {
 }
 
 // Found by the fuzzer: a rate so large that counting the frame's particles down one by one
-// never ended, and a pool size too large for any memory.
+// never ended, a pool size too large for any memory, and a blend factor past any int.
 TEST_F(ParticleTest, AbsurdRatesAndPoolsStayWithinTheLimit) {
     auto system = ParticleSystem::create("fuzz/emission_rate_beyond_float_steps.plist");
     ASSERT_TRUE(system);
@@ -68,6 +68,11 @@ TEST_F(ParticleTest, AbsurdRatesAndPoolsStayWithinTheLimit) {
     ASSERT_TRUE(pool);
     EXPECT_EQ(pool->config().maxParticles, engine::kMostParticles);
     EXPECT_EQ(errorsMentioning("fuzz/pool_beyond_int.plist"), 1);
+
+    // A blend factor past any int is no additive blend.
+    auto blend = ParticleSystem::create("fuzz/blend_factor_beyond_int.plist");
+    ASSERT_TRUE(blend);
+    EXPECT_EQ(blend->config().blend, engine::BlendMode::Normal);
 
     ParticleConfig huge = steady(3e38f, -1, 1);
     huge.maxParticles = engine::kMostParticles;

@@ -1,5 +1,6 @@
 // System-font labels: the default face, Chinese tips, wrapping, alignment and re-rendering.
 #include "MediaFixture.h"
+#include "engine/core/InputLimits.h"
 #include "engine/media/Font.h"
 #include "engine/scene/Label.h"
 
@@ -148,4 +149,40 @@ TEST_F(TrueTypeTest, NamedFontFilesAreUsedAndMissingOnesReported) {
     }
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(errorsMentioning("fonts/gone.ttf"), 1);
+}
+
+// A label is one picture: a face size or a box past the limits (a hostile layout asks for
+// 100,000 pixels) is refused with one error line however often it is drawn, and the label
+// stays empty; at the limits it is drawn.
+TEST_F(TrueTypeTest, TextPicturesPastTheLimitsAreRefusedOnce) {
+    const auto side = static_cast<float>(engine::mostTextureSide());
+    const auto most = static_cast<float>(engine::limits::kMostFontPixelSize);
+    struct Case {
+        const char* what;
+        std::string text;
+        float fontSize;
+        Size box;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"face at the limit", "Lv12", most, Size{0, 0}, true},
+        {"box at the limit", "Lv12", 24, Size{side, 40}, true},
+        {"face past the limit", "Lv12", most + 1, Size{0, 0}, false},
+        {"absurd face", "Lv12", 1e30f, Size{0, 0}, false},
+        {"box past the limit", "Lv12", 24, Size{side + 1, 40}, false},
+        {"tall box past the limit", "Lv12", 24, Size{100, side + 1}, false},
+        {"lines taller than a picture", std::string(16, '\n') + "x", most, Size{0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        for (int i = 0; i < 2; ++i) {
+            auto label = LabelTTF::create(c.text, "", c.fontSize, c.box, TextAlignment::Left);
+            EXPECT_EQ(label->renderedTexture() != nullptr, c.drawn);
+        }
+        ASSERT_EQ(errors.size(), c.drawn ? 0u : 1u);
+        if (!c.drawn) {
+            EXPECT_NE(errors[0].find("over the limit"), std::string::npos) << errors[0];
+        }
+    }
 }

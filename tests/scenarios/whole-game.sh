@@ -4,6 +4,7 @@
 #   whole-game.sh GAME WORKDIR select   every round chosen in turn from the level select
 # and checks at the end that every round is opened and passed.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 game=$1 work=$2 mode=$3
 demo=$(cd "$(dirname "$0")/../../Resources/demo" && pwd)
 rm -rf "$work"
@@ -56,7 +57,11 @@ else
   } > "$script"
 fi
 cd "$work"
-"$game" --headless --seed 1 --save-dir "$work/save" --events "$work/events.jsonl" --script "$script"
+# Held to a memory bound, so that an allocation that runs away fails the run: a healthy one takes
+# under 1 GB of address space (the software GL of the screenshots) and 150 MB resident.
+source "$here/../faults/memory-bound.sh"
+bounded 1536 512 "$game" --headless --seed 1 --save-dir "$work/save" --events "$work/events.jsonl" \
+  --script "$script"
 # Every win reaches the file at once: the store event after each pass is a flush that wrote it.
 unflushed=$(grep '"type":"store"' "$work/events.jsonl" | awk '
   waiting && /"flush":true,.*"value":true/ { waiting = 0; flushed++; next }

@@ -7,14 +7,16 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 
-#include "audio/Mp3Info.h"
+#include "audio/SoundHeader.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/InputLimits.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -132,17 +134,42 @@ struct AudioEngine::Mixer {
         }
     }
 
-    std::optional<std::vector<std::uint8_t>> read(const FileUtils& files, const std::string& path) {
+    // The bytes of a sound file whose headers pass; an effect is decoded whole into memory,
+    // so it may be limits::kMostEffectBytes long and play for limits::kMostEffectSeconds at
+    // most (a track streams).
+    std::optional<std::vector<std::uint8_t>> read(const FileUtils& files, const std::string& path,
+                                                  bool effect) {
+        const std::uintmax_t most = effect ? limits::kMostEffectBytes : limits::kMostSoundBytes;
+        if (const auto size = files.fileSize(path); size && *size > most) {
+            reportBadFile(path, "the file is " + std::to_string(*size) +
+                                    " bytes, over the limit of " + std::to_string(most) +
+                                    (effect ? " for an effect" : ""));
+            return std::nullopt;
+        }
         auto bytes = files.readBinary(path);
         if (!bytes) {
             reportBadFile(path, "no such file or it cannot be read");
             return bytes;
         }
+        std::string why;
+        const std::optional<SoundHeader> header = readSoundHeader(*bytes, why);
+        if (!header) {
+            reportBadFile(path, "the file " + why);
+            return std::nullopt;
+        }
         // The decoder would play what is left of a cut-off file without a word.
-        const std::optional<std::size_t> declared = declaredMp3Size(*bytes);
-        if (declared && bytes->size() < *declared) {
+        if (header->declaredBytes && bytes->size() < *header->declaredBytes) {
             reportBadFile(path, "the file is cut off (" + std::to_string(bytes->size()) + " of " +
-                                    std::to_string(*declared) + " bytes)");
+                                    std::to_string(*header->declaredBytes) + " bytes)");
+            return std::nullopt;
+        }
+        if (effect && header->seconds > limits::kMostEffectSeconds) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.1f", header->seconds);
+            reportBadFile(path, std::string("the sound plays for ") + seconds +
+                                    " seconds, over the limit of " +
+                                    std::to_string(static_cast<int>(limits::kMostEffectSeconds)) +
+                                    " for an effect");
             return std::nullopt;
         }
         return bytes;
@@ -151,7 +178,7 @@ struct AudioEngine::Mixer {
     Track* loadTrack(const FileUtils& files, const std::string& path) {
         if (auto found = tracks.find(path); found != tracks.end())
             return found->second.get();
-        auto bytes = read(files, path);
+        auto bytes = read(files, path, false);
         if (!bytes)
             return nullptr;
         auto track = std::make_unique<Track>();
@@ -169,7 +196,7 @@ struct AudioEngine::Mixer {
     Mix_Chunk* loadEffect(const FileUtils& files, const std::string& path) {
         if (auto found = effects.find(path); found != effects.end())
             return found->second.get();
-        auto bytes = read(files, path);
+        auto bytes = read(files, path, true);
         if (!bytes)
             return nullptr;
         SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));

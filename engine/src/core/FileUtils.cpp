@@ -51,6 +51,14 @@ std::optional<std::vector<std::uint8_t>> FileUtils::readBinary(const std::string
     return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
+std::optional<std::uintmax_t> FileUtils::fileSize(const std::string& name) const {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(fullPathForFilename(name), error);
+    if (error)
+        return std::nullopt;
+    return size;
+}
+
 std::string FileUtils::writablePath() const {
     if (writablePath_.empty())
         writablePath_ = defaultUserDataFolder("twenty-tricks");

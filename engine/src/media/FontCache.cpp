@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/InputLimits.h"
 #include "engine/core/Log.h"
 #include "engine/media/Font.h"
 #include "engine/media/TextureCache.h"
@@ -105,6 +106,10 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std
             if (!line.number("id", id) || id < 0 || file == line.fields.end() ||
                 file->second.empty())
                 return fail("\"page\" needs id and file");
+            if (id >= limits::kMostFontPages)
+                return fail("page " + std::to_string(static_cast<int>(id)) +
+                            " is over the limit of " + std::to_string(limits::kMostFontPages) +
+                            " pages");
             pageFiles[static_cast<int>(id)] = file->second;
         } else if (line.tag == "char") {
             float id = 0, x = 0, y = 0, width = 0, height = 0, page = 0;
@@ -116,6 +121,12 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std
                 return fail("\"char\" needs id x y width height xoffset yoffset xadvance");
             if (line.fields.count("page") && (!line.number("page", page) || page < 0))
                 return fail("\"char\" has a bad page");
+            if (id > limits::kMostCodePoint)
+                return fail("character " + std::to_string(static_cast<long>(id)) +
+                            " is past the last code point");
+            if (font->glyphs_.size() >= static_cast<size_t>(limits::kMostGlyphs))
+                return fail("more than " + std::to_string(limits::kMostGlyphs) +
+                            " characters, over the limit");
             glyph.rect = Rect{x, y, width, height};
             glyph.page = static_cast<int>(page);
             font->glyphs_[static_cast<std::uint32_t>(id)] = glyph;
@@ -124,6 +135,9 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std
             if (!line.number("first", first) || !line.number("second", second) ||
                 !line.number("amount", amount) || first < 0 || second < 0)
                 return fail("\"kerning\" needs first, second and amount");
+            if (font->kernings_.size() >= static_cast<size_t>(limits::kMostKernings))
+                return fail("more than " + std::to_string(limits::kMostKernings) +
+                            " kerning pairs, over the limit");
             font->kernings_[kerningKey(static_cast<std::uint32_t>(first),
                                        static_cast<std::uint32_t>(second))] = amount;
         } else if (!isPlainWord(line.tag)) {
@@ -183,7 +197,12 @@ std::shared_ptr<const BitmapFont> FontCache::bitmapFont(const std::string& fntPa
             logError("bitmap font \"%s\" %s", fntPath.c_str(), why.c_str());
         return nullptr;
     };
-    auto text = Engine::get().files().readText(fntPath);
+    const FileUtils& files = Engine::get().files();
+    if (const auto size = files.fileSize(fntPath); size && *size > limits::kMostFontBytes) {
+        return reportOnce("is " + std::to_string(*size) + " bytes, over the limit of " +
+                          std::to_string(limits::kMostFontBytes));
+    }
+    auto text = files.readText(fntPath);
     if (!text)
         return reportOnce("cannot be read");
     std::string error;

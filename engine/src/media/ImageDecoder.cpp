@@ -4,10 +4,18 @@
 #include <SDL_image.h>
 #include <png.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <span>
+
+#include "engine/core/InputLimits.h"
+#include "engine/media/Texture2D.h"
 
 namespace engine {
 namespace {
+
+constexpr const char* kUndecodable = "is not a picture that can be decoded";
 
 // The renderer blends premultiplied colours: fold the alpha into the colour once, here.
 void premultiply(std::vector<std::uint8_t>& rgba) {
@@ -20,13 +28,85 @@ void premultiply(std::vector<std::uint8_t>& rgba) {
     }
 }
 
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
+bool isPng(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
+}
+
+unsigned bigEndian16(std::span<const std::uint8_t> bytes, size_t at) {
+    return (unsigned{bytes[at]} << 8) | bytes[at + 1];
+}
+
+// The frame header (SOFn) of a JPEG gives its size; it comes before the first scan.
+std::optional<PictureSize> jpegSize(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 4 || bytes[0] != 0xff || bytes[1] != 0xd8)
+        return std::nullopt;
+    size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xff)
+            return std::nullopt;
+        const unsigned marker = bytes[at + 1];
+        if (marker == 0xff) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {  // markers without a body
+            at += 2;
+            continue;
+        }
+        if (marker == 0xd9 || marker == 0xda)  // the end, or a scan, before any frame header
+            return std::nullopt;
+        const size_t length = bigEndian16(bytes, at + 2);
+        if (length < 2)
+            return std::nullopt;
+        const bool frameHeader =
+            marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frameHeader) {
+            if (length < 7 || at + 9 > bytes.size())
+                return std::nullopt;
+            return PictureSize{static_cast<int>(bigEndian16(bytes, at + 7)),
+                               static_cast<int>(bigEndian16(bytes, at + 5))};
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+// Why a picture of `size` is not read, or nothing when it may be.
+std::optional<std::string> sizeRefused(PictureSize size) {
+    const int side = mostTextureSide();
+    const std::string declared =
+        "declares " + std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels";
+    if (size.width <= 0 || size.height <= 0)
+        return declared + ", an empty picture";
+    if (size.width > side || size.height > side)
+        return declared + ", over the limit of " + std::to_string(side) + " pixels a side";
+    if (std::int64_t{size.width} * size.height > limits::kMostPicturePixels)
+        return declared + ", over the limit of " + std::to_string(limits::kMostPicturePixels) +
+               " pixels in all";
+    return std::nullopt;
+}
+
 // Every picture the game ships is a PNG: libpng writes it straight into the final buffer,
 // where going through SDL would take two more picture-sized copies.
-std::optional<DecodedImage> decodePng(const std::vector<std::uint8_t>& bytes) {
+std::optional<DecodedImage> decodePng(const std::vector<std::uint8_t>& bytes, std::string& why) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        why = kUndecodable;
         return std::nullopt;
+    }
+    if (auto refused =
+            sizeRefused({static_cast<int>(std::min<png_uint_32>(png.width, INT_MAX)),
+                         static_cast<int>(std::min<png_uint_32>(png.height, INT_MAX))})) {
+        png_image_free(&png);
+        why = *refused;
+        return std::nullopt;
+    }
     png.format = PNG_FORMAT_RGBA;
     DecodedImage image;
     image.width = static_cast<int>(png.width);
@@ -34,23 +114,20 @@ std::optional<DecodedImage> decodePng(const std::vector<std::uint8_t>& bytes) {
     image.rgba.resize(PNG_IMAGE_SIZE(png));
     if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
         png_image_free(&png);
+        why = kUndecodable;
         return std::nullopt;
     }
     premultiply(image.rgba);
     return image;
 }
 
-}  // namespace
-
-std::optional<DecodedImage> decodeImage(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty())
-        return std::nullopt;
-    if (bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0)
-        return decodePng(bytes);
+std::optional<DecodedImage> decodeJpeg(const std::vector<std::uint8_t>& bytes, std::string& why) {
+    why = kUndecodable;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream)
         return std::nullopt;
-    SDL_Surface* decoded = IMG_Load_RW(stream, 1);
+    SDL_Surface* decoded = IMG_LoadJPG_RW(stream);
+    SDL_RWclose(stream);
     if (!decoded)
         return std::nullopt;
     // RGBA32 is the byte order R, G, B, A on every host.
@@ -70,8 +147,25 @@ std::optional<DecodedImage> decodeImage(const std::vector<std::uint8_t>& bytes) 
         std::memcpy(image.rgba.data() + y * rowBytes, source + y * rgba->pitch, rowBytes);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    premultiply(image.rgba);
+    why.clear();
     return image;
+}
+
+}  // namespace
+
+std::optional<DecodedImage> decodeImage(const std::vector<std::uint8_t>& bytes, std::string& why) {
+    if (isPng(bytes))
+        return decodePng(bytes, why);
+    const std::optional<PictureSize> size = jpegSize(bytes);
+    if (!size) {
+        why = kUndecodable;
+        return std::nullopt;
+    }
+    if (auto refused = sizeRefused(*size)) {
+        why = *refused;
+        return std::nullopt;
+    }
+    return decodeJpeg(bytes, why);
 }
 
 }  // namespace engine

@@ -1,15 +1,18 @@
-// Decoding of PNG and JPEG files with SDL_image; needs no video device.
+// Decoding of PNG (libpng) and JPEG (SDL_image) files; needs no video device.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/media/TextureCache.h"
 
 namespace engine {
 
-/// The pixels of an encoded image as premultiplied RGBA, or nothing when it is no picture.
-std::optional<DecodedImage> decodeImage(const std::vector<std::uint8_t>& bytes);
+/// The pixels of an encoded image as premultiplied RGBA. Nothing when it is no picture, or when
+/// its declared size is past the texture side or the pixel limit (checked before decoding);
+/// then `why` says which, as the end of a sentence about the file.
+std::optional<DecodedImage> decodeImage(const std::vector<std::uint8_t>& bytes, std::string& why);
 
 }  // namespace engine

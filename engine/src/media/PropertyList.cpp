@@ -4,6 +4,10 @@
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "engine/Engine.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/InputLimits.h"
+
 namespace engine {
 namespace {
 
@@ -17,8 +21,15 @@ bool parseNumber(const char* text, double& out) {
     return *end == '\0';
 }
 
-bool readValue(const pugi::xml_node& node, PlistValue& out, std::string& error) {
+// `depth` counts the containers around `node`: the walk stops at the limit, so a hostile file
+// cannot take the stack.
+bool readValue(const pugi::xml_node& node, PlistValue& out, std::string& error, int depth) {
     const std::string_view tag = node.name();
+    if ((tag == "dict" || tag == "array") && depth >= limits::kMostPropertyListDepth) {
+        error = "nested more than " + std::to_string(limits::kMostPropertyListDepth) +
+                " levels deep, over the limit";
+        return false;
+    }
     if (tag == "string" || tag == "date" || tag == "data") {
         out.kind = PlistValue::Kind::String;
         out.text = node.child_value();
@@ -49,7 +60,7 @@ bool readValue(const pugi::xml_node& node, PlistValue& out, std::string& error) 
                 return false;
             }
             PlistValue value;
-            if (!readValue(valueNode, value, error))
+            if (!readValue(valueNode, value, error, depth + 1))
                 return false;
             out.keys.emplace_back(child.child_value());
             out.values.push_back(std::move(value));
@@ -61,7 +72,7 @@ bool readValue(const pugi::xml_node& node, PlistValue& out, std::string& error) 
             if (child.type() != pugi::node_element)
                 continue;
             PlistValue value;
-            if (!readValue(child, value, error))
+            if (!readValue(child, value, error, depth + 1))
                 return false;
             out.values.push_back(std::move(value));
         }
@@ -135,8 +146,27 @@ std::optional<PlistValue> parsePropertyList(std::string_view xml, std::string& e
         return std::nullopt;
     }
     PlistValue value;
-    if (!readValue(top, value, error))
+    if (!readValue(top, value, error, 0))
         return std::nullopt;
+    return value;
+}
+
+std::optional<PlistValue> loadPropertyList(const std::string& path, std::string& error) {
+    const FileUtils& files = Engine::get().files();
+    const std::optional<std::uintmax_t> size = files.fileSize(path);
+    if (size && *size > limits::kMostPropertyListBytes) {
+        error = "is " + std::to_string(*size) + " bytes, over the limit of " +
+                std::to_string(limits::kMostPropertyListBytes);
+        return std::nullopt;
+    }
+    const std::optional<std::string> text = files.readText(path);
+    if (!text) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    std::optional<PlistValue> value = parsePropertyList(*text, error);
+    if (!value)
+        error = "is malformed: " + error;
     return value;
 }
 

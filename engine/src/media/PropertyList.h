@@ -31,8 +31,13 @@ struct PlistValue {
 };
 
 /// Parses the text of a property list into its top-level value; on failure, nothing, with the
-/// reason in `error`.
+/// reason in `error`. Containers nest at most limits::kMostPropertyListDepth deep.
 std::optional<PlistValue> parsePropertyList(std::string_view xml, std::string& error);
+
+/// Reads and parses the property list file `path`; on failure, nothing, with `error` the end of
+/// a sentence about the file: "cannot be read", "is malformed: ..." or, past
+/// limits::kMostPropertyListBytes, its size and the limit.
+std::optional<PlistValue> loadPropertyList(const std::string& path, std::string& error);
 
 /// The numbers of a geometry string such as "{{1,2},{3,4}}" or "{5,6}", in order.
 std::vector<float> numbersInString(std::string_view text);

@@ -58,13 +58,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
             logError("sprite sheet \"%s\" %s", plistPath.c_str(), why.c_str());
         return false;
     };
-    auto text = Engine::get().files().readText(plistPath);
-    if (!text)
-        return fail("cannot be read");
     std::string error;
-    const std::optional<PlistValue> root = parsePropertyList(*text, error);
+    const std::optional<PlistValue> root = loadPropertyList(plistPath, error);
     if (!root)
-        return fail("is malformed: " + error);
+        return fail(error);
     const PlistValue* frames = root->find("frames");
     if (!frames || frames->kind != PlistValue::Kind::Dictionary)
         return fail("is malformed: no \"frames\" dictionary");

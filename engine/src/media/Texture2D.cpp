@@ -1,6 +1,21 @@
 #include "engine/media/Texture2D.h"
 
+#include <algorithm>
+
+#include "engine/core/InputLimits.h"
+
 namespace engine {
+namespace {
+int textureSide = limits::kMostPictureSide;
+}  // namespace
+
+int mostTextureSide() {
+    return textureSide;
+}
+
+void setMostTextureSide(int side) {
+    textureSide = std::clamp(side, 1, limits::kMostPictureSide);
+}
 
 Texture2D::Texture2D(std::string path, int width, int height, std::vector<std::uint8_t> rgba,
                      Size contentSize)

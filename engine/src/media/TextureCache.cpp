@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/InputLimits.h"
 #include "engine/core/Log.h"
 #include "engine/media/Font.h"
 #include "media/ImageDecoder.h"
@@ -41,8 +42,22 @@ struct TextureCache::Decoded {
     float scale = 1;
 };
 
-std::optional<TextureCache::Decoded> TextureCache::load(const std::string& path, const char** why) {
-    auto& files = Engine::get().files();
+std::optional<DecodedImage> TextureCache::read(const std::string& file, std::string* why) const {
+    const FileUtils& files = Engine::get().files();
+    if (const auto size = files.fileSize(file); size && *size > limits::kMostPictureBytes) {
+        *why = "is " + std::to_string(*size) + " bytes, over the limit of " +
+               std::to_string(limits::kMostPictureBytes);
+        return std::nullopt;
+    }
+    auto bytes = files.readBinary(file);
+    if (!bytes) {
+        *why = "cannot be read";
+        return std::nullopt;
+    }
+    return decoder_(*bytes, *why);
+}
+
+std::optional<TextureCache::Decoded> TextureCache::load(const std::string& path, std::string* why) {
     if (!decoder_) {
         *why = "cannot be decoded: no image decoder installed";
         return std::nullopt;
@@ -50,23 +65,17 @@ std::optional<TextureCache::Decoded> TextureCache::load(const std::string& path,
     if (pictureScale_ > 1) {
         // A picture the double set lacks is shown from the plain one.
         const std::string twice = doubleSetPath(path);
-        if (!twice.empty() && files.isFileExist(twice)) {
-            auto bytes = files.readBinary(twice);
-            if (auto image = bytes ? decoder_(*bytes) : std::nullopt)
+        if (!twice.empty() && Engine::get().files().isFileExist(twice)) {
+            std::string twiceWhy;
+            if (auto image = read(twice, &twiceWhy))
                 return Decoded{std::move(*image), pictureScale_};
             if (reportedFiles_.insert(twice).second)
-                logError("image \"%s\" cannot be decoded; the plain picture is shown",
-                         twice.c_str());
+                logError("image \"%s\" %s; the plain picture is shown", twice.c_str(),
+                         twiceWhy.c_str());
         }
     }
-    auto bytes = files.readBinary(path);
-    if (!bytes) {
-        *why = "cannot be read";
-        return std::nullopt;
-    }
-    if (auto image = decoder_(*bytes))
+    if (auto image = read(path, why))
         return Decoded{std::move(*image), 1};
-    *why = "is not a picture that can be decoded";
     return std::nullopt;
 }
 
@@ -80,7 +89,7 @@ Ref<Texture2D> TextureCache::addImage(const std::string& path) {
     if (auto found = textureForKey(path))
         return found;
     Ref<Texture2D> texture;
-    const char* why = "";
+    std::string why;
     if (auto loaded = load(path, &why)) {
         const Size size = designSizeOf(loaded->image, loaded->scale);
         texture = make<Texture2D>(path, loaded->image.width, loaded->image.height,
@@ -90,7 +99,7 @@ Ref<Texture2D> TextureCache::addImage(const std::string& path) {
         // A placeholder leaves the cache with the scene that showed it; the next scene asking
         // for the same bad picture gets a new one without a second error line.
         if (reportedFiles_.insert(path).second)
-            logError("image \"%s\" %s", path.c_str(), why);
+            logError("image \"%s\" %s", path.c_str(), why.c_str());
         texture = makePlaceholderTexture(path);
     }
     textures_[path] = texture;
@@ -104,7 +113,7 @@ void TextureCache::setContentScale(float contentScale) {
     pictureScale_ = scale;
     for (const std::string& path : fromFiles_) {
         Texture2D& texture = *textures_.at(path);
-        const char* why = "";
+        std::string why;
         auto loaded = load(path, &why);
         if (!loaded || loaded->scale == texture.contentScale())
             continue;  // the same picture, or none to put in its place: keep what is shown

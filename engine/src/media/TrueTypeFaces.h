@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -28,6 +29,8 @@ struct FontCache::TrueType {
     int defaultIndex = 0;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> faces;
     std::map<std::string, bool> reportedFiles;
+    // Texts refused for a limit, each reported once however often a label redraws it.
+    std::set<std::string> refusedTexts;
 };
 
 }  // namespace engine

@@ -3,14 +3,19 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/InputLimits.h"
 #include "engine/core/Log.h"
+#include "engine/media/Texture2D.h"
 #include "engine/scene/Label.h"
 #include "media/TrueTypeFaces.h"
 #include "media/Utf8.h"
@@ -258,6 +263,25 @@ Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& s
     }
     if (file.empty())
         return nullptr;
+    // A picture past the limits is refused whole, as a bad picture file is.
+    scale = scale > 0 ? scale : 1;
+    const int most = mostTextureSide();
+    const auto refuse = [&](const std::string& why) {
+        if (trueType_->refusedTexts.insert(text + '\n' + why).second)
+            logError("text \"%s\" in font \"%s\" %s", text.c_str(), file.c_str(), why.c_str());
+        return nullptr;
+    };
+    const auto number = [](float value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+        return std::string(text);
+    };
+    if (!(style.fontSize <= limits::kMostFontPixelSize))
+        return refuse("asks for " + number(style.fontSize) + " pixels, over the limit of " +
+                      std::to_string(limits::kMostFontPixelSize));
+    if (!(style.box.width * scale <= most && style.box.height * scale <= most))
+        return refuse("has a box of " + number(style.box.width) + " x " + number(style.box.height) +
+                      ", over the limit of " + std::to_string(most) + " pixels a side");
     // Lines are broken and the box measured with the face at its design size, so that the
     // label has the same size on every screen; the pixels come from the face at `scale` times
     // that size.
@@ -265,7 +289,6 @@ Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& s
     TTF_Font* face = trueType_->face(file, index, pixelSize);
     if (!face)
         return nullptr;
-    scale = scale > 0 ? scale : 1;
     TTF_Font* drawn = face;
     if (scale != 1) {
         drawn = trueType_->face(file, index,
@@ -290,11 +313,18 @@ Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& s
     }
     int designHeight = static_cast<int>(std::ceil(style.box.height));
     if (designHeight <= 0)
-        designHeight = lineSkip * static_cast<int>(lines.size());
+        designHeight = static_cast<int>(
+            std::min<std::int64_t>(INT_MAX, std::int64_t{lineSkip} * std::ssize(lines)));
     designWidth = std::max(designWidth, 1);
     designHeight = std::max(designHeight, 1);
-    const int pictureWidth = static_cast<int>(std::ceil(static_cast<float>(designWidth) * scale));
-    const int pictureHeight = static_cast<int>(std::ceil(static_cast<float>(designHeight) * scale));
+    const double pictureSides[] = {std::ceil(designWidth * static_cast<double>(scale)),
+                                   std::ceil(designHeight * static_cast<double>(scale))};
+    if (pictureSides[0] > most || pictureSides[1] > most)
+        return refuse("would be " + number(static_cast<float>(pictureSides[0])) + " x " +
+                      number(static_cast<float>(pictureSides[1])) + " pixels, over the limit of " +
+                      std::to_string(most) + " pixels a side");
+    const int pictureWidth = static_cast<int>(pictureSides[0]);
+    const int pictureHeight = static_cast<int>(pictureSides[1]);
 
     std::vector<std::uint8_t> pixels(static_cast<size_t>(pictureWidth) * pictureHeight * 4, 0);
     for (size_t i = 0; i < lines.size(); ++i) {

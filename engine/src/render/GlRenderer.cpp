@@ -149,6 +149,11 @@ GlRenderer::GlRenderer() {
     rendererExists = true;
     if (!buildPrograms())
         return;
+    // Pictures larger than the GL can hold are refused when read, not when drawn.
+    GLint mostSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &mostSide);
+    if (mostSide > 0)
+        setMostTextureSide(mostSide);
 
     glGenBuffers(1, &indexBuffer_);
     std::vector<GLushort> indices(static_cast<size_t>(kMaxQuadsPerBatch) * 6);

@@ -74,9 +74,10 @@ ParticleConfig readConfig(const PlistValue& file, const std::string& path) {
     config.endColorVariance = color(file, "finishColorVariance", {0, 0, 0, 0});
     // Designers save a rate, or leave it to be one life's worth of the pool (0 here).
     config.emissionRate = number(file, "emissionRate", 0);
-    // Additive when asked outright, or when the destination factor is GL_ONE (1).
+    // Additive when asked outright, or when the destination factor is GL_ONE (1); the factor
+    // stays a double, as any number a file holds would not fit an int (found by the fuzzer).
     const bool additive = file.booleanAt("blendAdditive", false) ||
-                          static_cast<int>(file.numberAt("blendFuncDestination", 0)) == 1;
+                          std::trunc(file.numberAt("blendFuncDestination", 0)) == 1;
     config.blend = additive ? BlendMode::Additive : BlendMode::Normal;
     config.textureFile = file.stringAt("textureFileName");
     return config;
@@ -90,16 +91,11 @@ Color4F clampColor(Color4F c) {
 }  // namespace
 
 Ref<ParticleSystem> ParticleSystem::create(const std::string& plistPath) {
-    auto text = Engine::get().files().readText(plistPath);
-    if (!text) {
-        logError("particle file \"%s\" cannot be read", plistPath.c_str());
-        return nullptr;
-    }
     std::string error;
-    const std::optional<PlistValue> file = parsePropertyList(*text, error);
+    const std::optional<PlistValue> file = loadPropertyList(plistPath, error);
     if (!file || file->kind != PlistValue::Kind::Dictionary) {
-        logError("particle file \"%s\" is malformed: %s", plistPath.c_str(),
-                 file ? "the top level is not a dictionary" : error.c_str());
+        logError("particle file \"%s\" %s", plistPath.c_str(),
+                 file ? "is malformed: the top level is not a dictionary" : error.c_str());
         return nullptr;
     }
     const ParticleConfig config = readConfig(*file, plistPath);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/InputLimits.h"
 #include "engine/core/Log.h"
 #include "store/AtomicFile.h"
 #include "store/FolderLock.h"
@@ -41,13 +42,17 @@ std::optional<int> parseInteger(std::string_view text) {
     return value;
 }
 
-enum class ReadResult { Read, Missing, Unreadable };
+enum class ReadResult { Read, Missing, Unreadable, TooLarge };
 
 ReadResult readWholeFile(const std::string& path, std::string* text) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         return error ? ReadResult::Unreadable : ReadResult::Missing;
     }
+    // A saved game is a few hundred bytes; anything near the limit is not one.
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > limits::kMostStoreBytes)
+        return ReadResult::TooLarge;
     std::ifstream in(path, std::ios::binary);
     std::ostringstream contents;
     if (in)
@@ -166,6 +171,10 @@ void KeyValueStore::load() {
             return;
         case ReadResult::Unreadable:
             logError("store: cannot read %s; starting from defaults", path().c_str());
+            return;
+        case ReadResult::TooLarge:
+            moveAside(("is over the limit of " + std::to_string(limits::kMostStoreBytes) + " bytes")
+                          .c_str());
             return;
         case ReadResult::Read:
             break;

@@ -30,6 +30,9 @@ class FileUtils {
     std::optional<std::string> readText(const std::string& name) const;
     /// The whole file as bytes, or nothing when it cannot be read. `name` is resolved first.
     std::optional<std::vector<std::uint8_t>> readBinary(const std::string& name) const;
+    /// The size of the file in bytes, or nothing when it cannot be found. Readers check it
+    /// against their limits before reading a byte.
+    std::optional<std::uintmax_t> fileSize(const std::string& name) const;
 
     /// The per-user writable directory, ending with '/'. Created on first use.
     std::string writablePath() const;

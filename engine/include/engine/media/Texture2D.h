@@ -72,4 +72,11 @@ class Texture2D : public Object {
     TextureBackend* backend_ = nullptr;
 };
 
+/// The largest texture side pictures are read at: the renderer's own largest, never more than
+/// limits::kMostPictureSide (that limit alone until a renderer says). One for the process, as
+/// there is one renderer at a time.
+int mostTextureSide();
+/// Set by the renderer from its GL context; values above the limit are held to it.
+void setMostTextureSide(int side);
+
 }  // namespace engine

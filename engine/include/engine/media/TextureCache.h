@@ -34,14 +34,17 @@ std::string doubleSetPath(const std::string& path);
 
 class TextureCache {
   public:
-    using Decoder = std::function<std::optional<DecodedImage>(const std::vector<std::uint8_t>&)>;
+    /// Decodes a file's bytes, or gives nothing with the reason in its second argument.
+    using Decoder =
+        std::function<std::optional<DecodedImage>(const std::vector<std::uint8_t>&, std::string&)>;
 
     TextureCache();
     ~TextureCache();
 
-    /// The texture of an image asset, loaded on first use. A missing or unreadable picture
-    /// gives a magenta placeholder and one error line naming the path (once, however often
-    /// it is asked for).
+    /// The texture of an image asset, loaded on first use. A missing or unreadable picture, or
+    /// one past the limits (limits::kMostPictureBytes, its declared size against
+    /// mostTextureSide() and limits::kMostPicturePixels), gives a magenta placeholder and one
+    /// error line naming the path (once, however often it is asked for).
     Ref<Texture2D> addImage(const std::string& path);
     /// The cached texture of `path`, or empty.
     Ref<Texture2D> textureForKey(const std::string& path) const;
@@ -68,7 +71,9 @@ class TextureCache {
     struct Decoded;
     /// The picture of `path` from the set in use: the double one when it has the picture, else
     /// the plain one. Nothing when neither can be decoded; `why` tells about the plain file.
-    std::optional<Decoded> load(const std::string& path, const char** why);
+    std::optional<Decoded> load(const std::string& path, std::string* why);
+    /// The pixels of one file, held to the limits; nothing with `why` when it cannot be read.
+    std::optional<DecodedImage> read(const std::string& file, std::string* why) const;
 
     std::map<std::string, Ref<Texture2D>> textures_;
     std::set<std::string> fromFiles_;  // keys of the textures that load() made

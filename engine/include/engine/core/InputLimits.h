@@ -1,0 +1,43 @@
+// The most a file from outside may ask of the engine. Every shipped file stays far below each
+// limit (the largest shipped figure is given beside it); a file past one is refused with one
+// error line naming the file and the limit, and the game goes on as for any broken file.
+#pragma once
+
+#include <cstdint>
+
+namespace engine::limits {
+
+// Pictures (PNG, JPEG): checked on the declared size, before a pixel is decoded. A side is
+// also held to the renderer's own largest texture (see mostTextureSide()).
+inline constexpr int kMostPictureSide = 4096;  // shipped: 3852 x 1284 (the double set's sheet)
+inline constexpr std::int64_t kMostPicturePixels = 8 * 1024 * 1024;  // 32 MiB; shipped: 4.95 M
+inline constexpr std::uintmax_t kMostPictureBytes = 16u << 20;       // shipped: 191 KB
+
+// Property lists (sprite sheets, particle files).
+inline constexpr std::uintmax_t kMostPropertyListBytes = 1u << 20;  // shipped: 1.9 KB
+inline constexpr int kMostPropertyListDepth = 32;                   // shipped: 3
+
+// Bitmap fonts (.fnt).
+inline constexpr std::uintmax_t kMostFontBytes = 8u << 20;  // shipped: 14 KB
+inline constexpr int kMostFontPages = 16;                   // shipped: 1
+inline constexpr int kMostGlyphs = 65536;                   // shipped: 95
+inline constexpr int kMostKernings = 65536;                 // shipped: 146
+inline constexpr int kMostCodePoint = 0x10FFFF;             // Unicode's last
+
+// Text drawn with a TrueType face becomes one picture: its sides are held to the texture
+// side, and the face's size to this many pixels.
+inline constexpr int kMostFontPixelSize = 512;  // shipped: 26
+
+// Sounds (MP3, WAV): the file; and an effect, decoded whole into memory (a track streams), is
+// held to fewer bytes and to the length its frames (or data chunk) add up to, read from the
+// headers before decoding: 60 s is 21 MB of the mixer's stereo floats. Whatever tricks an
+// MP3's frames play on a reader of headers, none decodes to more than 353 bytes of those per
+// byte of file, so an effect's bytes alone hold it under 46 MB.
+inline constexpr std::uintmax_t kMostSoundBytes = 8u << 20;     // shipped: 172 KB (a track)
+inline constexpr std::uintmax_t kMostEffectBytes = 128u << 10;  // shipped: 12 KB
+inline constexpr double kMostEffectSeconds = 60;                // shipped: 1.5 s (tracks 17 s)
+
+// The saved-progress file.
+inline constexpr std::uintmax_t kMostStoreBytes = 256u << 10;  // a full game's: under 1 KB
+
+}  // namespace engine::limits

@@ -1,0 +1,206 @@
+#include "audio/SoundHeader.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+std::uint32_t bigEndian32(std::span<const std::uint8_t> bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+}
+
+std::uint32_t littleEndian(std::span<const std::uint8_t> bytes, size_t count) {
+    std::uint32_t value = 0;
+    for (size_t i = count; i-- > 0;)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// The bytes an ID3v2 tag in front of the first frame takes (0 without one).
+std::size_t id3v2Size(std::span<const std::uint8_t> file) {
+    if (file.size() < 10 || std::memcmp(file.data(), "ID3", 3) != 0)
+        return 0;
+    // The size is 28 bits, seven to a byte; a footer adds ten more bytes.
+    std::size_t size = 10;
+    for (int i = 6; i < 10; ++i)
+        size += static_cast<std::size_t>(file[static_cast<std::size_t>(i)] & 0x7f) << (7 * (9 - i));
+    if (file[5] & 0x10)
+        size += 10;
+    return size;
+}
+
+struct Mp3Frame {
+    std::size_t bytes = 0;
+    int samples = 0;
+    int sampleRate = 0;
+};
+
+enum class FrameRead { Frame, FreeBitRate, None };
+
+// The MPEG audio frame whose header starts `header`.
+FrameRead readFrameHeader(std::span<const std::uint8_t> header, Mp3Frame& frame) {
+    if (header[0] != 0xff || (header[1] & 0xe0) != 0xe0)
+        return FrameRead::None;
+    const int version = (header[1] >> 3) & 3;      // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+    const int layer = 4 - ((header[1] >> 1) & 3);  // 4 is the reserved value
+    const int bitRateIndex = header[2] >> 4;
+    const int rateIndex = (header[2] >> 2) & 3;
+    if (version == 1 || layer == 4 || bitRateIndex == 15 || rateIndex == 3)
+        return FrameRead::None;
+    if (bitRateIndex == 0)
+        return FrameRead::FreeBitRate;
+    static constexpr std::array<std::array<int, 15>, 5> kKilobits{{
+        {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},  // 1, layer I
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},     // 1, layer II
+        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},      // 1, layer III
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},     // 2, layer I
+        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},          // 2, II and III
+    }};
+    static constexpr std::array<int, 3> kMpeg1Rates{44100, 48000, 32000};
+    const bool mpeg1 = version == 3;
+    const int table = mpeg1 ? layer - 1 : (layer == 1 ? 3 : 4);
+    const long bitRate =
+        kKilobits[static_cast<size_t>(table)][static_cast<size_t>(bitRateIndex)] * 1000L;
+    // MPEG-2 halves the rates of MPEG-1, MPEG-2.5 quarters them.
+    frame.sampleRate = kMpeg1Rates[static_cast<size_t>(rateIndex)] / (mpeg1          ? 1
+                                                                      : version == 2 ? 2
+                                                                                     : 4);
+    const long padding = (header[2] >> 1) & 1;
+    if (layer == 1) {
+        frame.samples = 384;
+        frame.bytes = static_cast<std::size_t>((12 * bitRate / frame.sampleRate + padding) * 4);
+    } else {
+        frame.samples = layer == 3 && !mpeg1 ? 576 : 1152;
+        frame.bytes =
+            static_cast<std::size_t>(frame.samples / 8 * bitRate / frame.sampleRate + padding);
+    }
+    return FrameRead::Frame;
+}
+
+// The stream size the Info or Xing header in the first frame (at `frame`) declares.
+std::optional<std::size_t> xingBytes(std::span<const std::uint8_t> file, std::size_t frame) {
+    const std::span<const std::uint8_t> header = file.subspan(frame, 4);
+    const int version = (header[1] >> 3) & 3;
+    if (((header[1] >> 1) & 3) != 1)  // layer III only
+        return std::nullopt;
+    const bool mono = (header[3] >> 6) == 3;
+    // The Info header follows the frame's side information, whose size depends on both.
+    const std::size_t sideInformation = version == 3 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+    const std::size_t tag = frame + 4 + sideInformation;
+    if (file.size() < tag + 8)
+        return std::nullopt;
+    if (std::memcmp(file.data() + tag, "Info", 4) != 0 &&
+        std::memcmp(file.data() + tag, "Xing", 4) != 0)
+        return std::nullopt;
+    const std::uint32_t flags = bigEndian32(file.subspan(tag + 4, 4));
+    constexpr std::uint32_t kFrameCount = 1, kByteCount = 2;
+    if (!(flags & kByteCount))
+        return std::nullopt;
+    const std::size_t bytesField = tag + 8 + ((flags & kFrameCount) ? 4 : 0);
+    if (file.size() < bytesField + 4)
+        return std::nullopt;
+    return bigEndian32(file.subspan(bytesField, 4));
+}
+
+// Every frame is counted, resynchronising over junk between them as decoders do, so the length
+// is what the decoder will really make of the file.
+std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::string& why) {
+    why = "is not an MP3 or WAV sound";
+    // The mixer takes a file for an MP3 by its tag or its first frame; anything else it would
+    // read as some other format, whose length no header here tells.
+    Mp3Frame opening;
+    if (id3v2Size(file) == 0 &&
+        (file.size() < 4 || readFrameHeader(file.first(4), opening) != FrameRead::Frame))
+        return std::nullopt;
+    SoundHeader header;
+    bool first = true;
+    // A decoder plays every frame at the rate of the one it took for the first (found by the
+    // fuzzer: layer I frames at 32 kHz behind one at 22.05 kHz played 45% longer), so the
+    // length counts them all at the slowest rate in the stream.
+    double samples = 0;
+    int slowestRate = INT_MAX;
+    // True where a frame is due: at the start, and right after each frame.
+    bool inStep = true;
+    for (std::size_t at = id3v2Size(file); at + 4 <= file.size();) {
+        Mp3Frame frame;
+        switch (readFrameHeader(file.subspan(at, 4), frame)) {
+            case FrameRead::None:
+                ++at;
+                inStep = false;
+                continue;
+            case FrameRead::FreeBitRate:
+                // Its length cannot be told from its header; junk that only looks like one is
+                // passed over, a stream of them is refused.
+                if (inStep) {
+                    why = "is an MP3 with a free bit rate, which is not read";
+                    return std::nullopt;
+                }
+                ++at;
+                continue;
+            case FrameRead::Frame:
+                break;
+        }
+        inStep = true;
+        if (first)
+            header.declaredBytes = xingBytes(file, at);
+        first = false;
+        samples += frame.samples;
+        slowestRate = std::min(slowestRate, frame.sampleRate);
+        at += frame.bytes;
+    }
+    if (first)
+        return std::nullopt;
+    header.seconds = samples / slowestRate;
+    why.clear();
+    return header;
+}
+
+std::optional<SoundHeader> readWav(std::span<const std::uint8_t> file, std::string& why) {
+    why = "is a WAV file without a readable format and data chunk";
+    std::uint64_t bytesPerSecond = 0;
+    for (std::size_t at = 12; at + 8 <= file.size();) {
+        const std::span<const std::uint8_t> chunk = file.subspan(at);
+        const std::uint32_t size = littleEndian(chunk.subspan(4), 4);
+        if (std::memcmp(chunk.data(), "fmt ", 4) == 0) {
+            if (size < 16 || chunk.size() < 24)
+                return std::nullopt;
+            // Samples the mixer takes as they are: PCM, floating point, A-law and mu-law
+            // (and the extensible form of those). Compressed forms decode to more than the
+            // data chunk holds, so they are not read.
+            const std::uint32_t format = littleEndian(chunk.subspan(8), 2);
+            if (format != 1 && format != 3 && format != 6 && format != 7 && format != 0xfffe) {
+                why = "is a WAV file of sample format " + std::to_string(format) +
+                      ", which is not read";
+                return std::nullopt;
+            }
+            const std::uint32_t channels = littleEndian(chunk.subspan(10), 2);
+            const std::uint32_t rate = littleEndian(chunk.subspan(12), 4);
+            const std::uint32_t bits = littleEndian(chunk.subspan(22), 2);
+            bytesPerSecond = std::uint64_t{channels} * rate * ((bits + 7) / 8);
+        } else if (std::memcmp(chunk.data(), "data", 4) == 0) {
+            if (bytesPerSecond == 0)
+                return std::nullopt;
+            why.clear();
+            return SoundHeader{static_cast<double>(size) / static_cast<double>(bytesPerSecond),
+                               std::nullopt};
+        }
+        // Chunks are padded to an even size.
+        at += 8 + static_cast<std::size_t>(size) + (size & 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SoundHeader> readSoundHeader(std::span<const std::uint8_t> file, std::string& why) {
+    if (file.size() >= 12 && std::memcmp(file.data(), "RIFF", 4) == 0 &&
+        std::memcmp(file.data() + 8, "WAVE", 4) == 0)
+        return readWav(file, why);
+    return readMp3(file, why);
+}
+
+}  // namespace engine

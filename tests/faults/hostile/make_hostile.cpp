@@ -1,0 +1,297 @@
+// Makes the hostile files of the broken-install cases: a shipped file turned into one just past
+// (or just at) one of the readers' limits, or far past it.
+//   make-hostile KIND ORIGINAL OUT
+// The limits come from the engine's own headers, so a changed limit moves its files with it.
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/InputLimits.h"
+#include "engine/scene/ParticleSystem.h"
+#include "gesture/PathWriter.h"
+#include "script/PlayScript.h"
+
+namespace {
+
+namespace limits = engine::limits;
+using Bytes = std::string;
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// --- pictures ------------------------------------------------------------------------------------
+
+void put32(Bytes& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((value >> shift) & 0xff);
+}
+
+void chunk(Bytes& png, const char* type, const Bytes& data) {
+    put32(png, static_cast<std::uint32_t>(data.size()));
+    const Bytes typed = std::string(type, 4) + data;
+    png += typed;
+    put32(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                                static_cast<uInt>(typed.size()))));
+}
+
+// A transparent RGBA picture of the size given. Its pixel stream holds the first `rows` rows
+// only (all of them when `rows` is the height): a header that lies about the stream behind it.
+Bytes png(std::uint32_t width, std::uint32_t height, std::uint32_t rows) {
+    Bytes png("\x89PNG\r\n\x1a\n", 8);
+    Bytes header;
+    put32(header, width);
+    put32(header, height);
+    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, no interlace
+    chunk(png, "IHDR", header);
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    const std::vector<Bytef> row(static_cast<size_t>(width) * 4 + 1, 0);  // filter 0, then pixels
+    std::vector<Bytef> out(1 << 16);
+    Bytes compressed;
+    for (std::uint32_t y = 0; y <= rows; ++y) {
+        const bool last = y == rows;
+        stream.next_in = const_cast<Bytef*>(row.data());
+        stream.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.append(reinterpret_cast<const char*>(out.data()),
+                              out.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    chunk(png, "IDAT", compressed);
+    chunk(png, "IEND", "");
+    return png;
+}
+
+// --- sounds --------------------------------------------------------------------------------------
+
+// Silent MPEG frames (header, then zeros) of MPEG-2.5, layer III, 8 kbit/s at 8000 Hz, mono:
+// 72 bytes for 72 ms, the most sound per byte. They start with an empty ID3 tag, by which the
+// mixer knows an MP3 of any MPEG version.
+const Bytes kEmptyId3("ID3\x03\0\0\0\0\0\0", 10);
+const Bytes kSilentFrame = Bytes("\xff\xe3\x18\xc0", 4) + Bytes(68, '\0');
+
+// Frames that play for at least `seconds`.
+Bytes mp3Playing(double seconds) {
+    Bytes out = kEmptyId3;
+    for (double played = 0; played < seconds; played += 0.072)
+        out += kSilentFrame;
+    return out;
+}
+
+// Frames that fill `bytes`.
+Bytes mp3Filling(std::uintmax_t bytes) {
+    Bytes out = kEmptyId3;
+    while (out.size() + kSilentFrame.size() <= bytes)
+        out += kSilentFrame;
+    return out;
+}
+
+// --- property lists, templates, fonts, layouts
+// ----------------------------------------------------
+
+// A chain of `levels` dictionaries, one inside the other.
+Bytes nestedDicts(int levels) {
+    Bytes out;
+    for (int i = 0; i < levels; ++i)
+        out += "<dict><key>deeper</key>";
+    out += "<true/>";
+    for (int i = 0; i < levels; ++i)
+        out += "</dict>";
+    return out;
+}
+
+// As deep as `levels` arrays go in the fewest bytes.
+Bytes nestedArrays(int levels) {
+    Bytes out;
+    for (int i = 0; i < levels; ++i)
+        out += "<array>";
+    for (int i = 0; i < levels; ++i)
+        out += "</array>";
+    return out;
+}
+
+// The property list with an extra key in its top dictionary whose value nests so deep that the
+// file nests `depth` containers in all.
+Bytes plistNesting(const Bytes& original, int depth) {
+    const size_t top = original.find("<dict>");
+    if (top == Bytes::npos)
+        return original;
+    const size_t after = top + 6;
+    return original.substr(0, after) + "<key>deep</key>" + nestedDicts(depth - 1) +
+           original.substr(after);
+}
+
+// The same with a nest of arrays as deep as the file's size limit leaves room for.
+Bytes plistDeepest(const Bytes& original) {
+    const size_t top = original.find("<dict>");
+    if (top == Bytes::npos)
+        return original;
+    const size_t after = top + 6;
+    const auto room =
+        static_cast<int>((limits::kMostPropertyListBytes - original.size() - 64) / 15);
+    return original.substr(0, after) + "<key>deep</key>" + nestedArrays(room) +
+           original.substr(after);
+}
+
+// The template file with a first template whose first point holds a nest of arrays, so that
+// the file nests `depth` levels (array, template, path, point, then the arrays).
+Bytes templatesNesting(const Bytes& original, int depth) {
+    const int arrays = depth - 4;
+    const Bytes deep = "{\"name\":\"Deep\",\"path\":[{\"x\":1,\"y\":2,\"z\":" + Bytes(arrays, '[') +
+                       Bytes(arrays, ']') + "},{\"x\":3,\"y\":4}]},";
+    return original.substr(0, 1) + deep + original.substr(1);
+}
+
+// The font with characters added after its own (code points past the Basic Multilingual Plane,
+// which it does not have) up to `glyphs` in all.
+Bytes fontWithGlyphs(const Bytes& original, int glyphs) {
+    std::istringstream lines(original);
+    int own = 0;
+    for (std::string line; std::getline(lines, line);)
+        own += line.rfind("char ", 0) == 0;
+    Bytes out = original;
+    if (!out.empty() && out.back() != '\n')
+        out += '\n';
+    for (int i = own; i < glyphs; ++i) {
+        out += "char id=" + std::to_string(0x10000 + i) +
+               " x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1 page=0\n";
+    }
+    return out;
+}
+
+// The font with kerning pairs added after its own up to `pairs` in all.
+Bytes fontWithKernings(const Bytes& original, int pairs) {
+    std::istringstream lines(original);
+    int own = 0;
+    for (std::string line; std::getline(lines, line);)
+        own += line.rfind("kerning ", 0) == 0;
+    Bytes out = original;
+    if (!out.empty() && out.back() != '\n')
+        out += '\n';
+    for (int i = own; i < pairs; ++i)
+        out += "kerning first=" + std::to_string(0x10000 + i) + " second=65 amount=1\n";
+    return out;
+}
+
+// The particle file asking for `count` particles.
+Bytes particlesAsking(const Bytes& original, int count) {
+    const size_t key = original.find("<key>maxParticles</key>");
+    const size_t open = original.find("<integer>", key);
+    const size_t close = original.find("</integer>", open);
+    if (key == Bytes::npos || open == Bytes::npos || close == Bytes::npos)
+        return original;
+    return original.substr(0, open) + "<integer>" + std::to_string(count) + original.substr(close);
+}
+
+// The limit on the size of the file a reader reads, by the file's name.
+std::uintmax_t sizeLimit(const std::string& name) {
+    if (endsWith(name, ".png"))
+        return limits::kMostPictureBytes;
+    if (endsWith(name, ".plist"))
+        return limits::kMostPropertyListBytes;
+    if (endsWith(name, ".fnt"))
+        return limits::kMostFontBytes;
+    if (endsWith(name, ".mp3"))
+        return limits::kMostSoundBytes;
+    if (endsWith(name, ".json"))
+        return Gesture::PathWriter::kMostFileBytes;
+    if (endsWith(name, ".play"))
+        return script::kMostScriptBytes;
+    return limits::kMostStoreBytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: make-hostile KIND ORIGINAL OUT\n");
+        return 2;
+    }
+    // The file it stands in for tells its kind by its name.
+    const std::string kind = argv[1], name = argv[3];
+    std::ifstream in(argv[2], std::ios::binary);
+    const Bytes original{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const int side = limits::kMostPictureSide;
+    const auto pixelRows = static_cast<std::uint32_t>(limits::kMostPicturePixels / side);
+    const std::map<std::string, std::function<Bytes()>> makers{
+        // Any file one byte past its reader's size limit (what it holds is never read).
+        {"past-size", [&] { return original + Bytes(sizeLimit(name) + 1 - original.size(), ' '); }},
+        // A sound effect past the tighter limit of effects (a track may be larger).
+        {"past-effect-size",
+         [&] { return original + Bytes(limits::kMostEffectBytes + 1 - original.size(), '\0'); }},
+        // Pictures: a side, or the pixels in all, at or just past the limit; and the tester's
+        // picture, which declares 20,000 x 20,000 over a short stream.
+        {"past-side", [&] { return png(side + 1, 1, 1); }},
+        {"at-pixels", [&] { return png(side, pixelRows, pixelRows); }},
+        {"past-pixels", [&] { return png(side, pixelRows + 1, pixelRows + 1); }},
+        {"bomb-picture", [&] { return png(20000, 20000, 64); }},
+        // Property lists and the template file: nesting at and just past the limit, and as
+        // far past it as their size limits allow (tens of thousands of levels).
+        {"at-depth",
+         [&] {
+             return endsWith(name, ".json")
+                        ? templatesNesting(original, Gesture::PathWriter::kMostDepth)
+                        : plistNesting(original, limits::kMostPropertyListDepth);
+         }},
+        {"past-depth",
+         [&] {
+             return endsWith(name, ".json")
+                        ? templatesNesting(original, Gesture::PathWriter::kMostDepth + 1)
+                        : plistNesting(original, limits::kMostPropertyListDepth + 1);
+         }},
+        {"deep",
+         [&] {
+             return endsWith(name, ".json") ? templatesNesting(original, 100000)
+                                            : plistDeepest(original);
+         }},
+        // Particle files: a pool at and just past the most particles a system keeps.
+        {"at-particles", [&] { return particlesAsking(original, engine::kMostParticles); }},
+        {"past-particles", [&] { return particlesAsking(original, engine::kMostParticles + 1); }},
+        // Bitmap fonts: a page, a code point and kerning pairs past the limits; characters at
+        // and just past theirs.
+        {"past-pages",
+         [&] {
+             return original + "\npage id=" + std::to_string(limits::kMostFontPages) +
+                    " file=\"over.png\"\n";
+         }},
+        {"past-code-point",
+         [&] {
+             return original + "\nchar id=" + std::to_string(limits::kMostCodePoint + 1) +
+                    " x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1 page=0\n";
+         }},
+        {"past-kernings", [&] { return fontWithKernings(original, limits::kMostKernings + 1); }},
+        {"at-glyphs", [&] { return fontWithGlyphs(original, limits::kMostGlyphs); }},
+        {"past-glyphs", [&] { return fontWithGlyphs(original, limits::kMostGlyphs + 1); }},
+        // Sound effects: a length just under and just past the limit, and a file of the most
+        // sound per byte up to the size limit (twice the length limit, 46 MB once decoded).
+        {"at-length", [&] { return mp3Playing(limits::kMostEffectSeconds - 0.2); }},
+        {"past-length", [&] { return mp3Playing(limits::kMostEffectSeconds + 0.2); }},
+        {"bomb-sound", [&] { return mp3Filling(limits::kMostEffectBytes - 1024); }},
+    };
+    const auto maker = makers.find(kind);
+    if (maker == makers.end()) {
+        std::fprintf(stderr, "make-hostile: unknown kind \"%s\"\n", kind.c_str());
+        return 2;
+    }
+    const Bytes made = maker->second();
+    if (made == original) {
+        std::fprintf(stderr, "make-hostile: %s leaves %s as it is\n", kind.c_str(), argv[2]);
+        return 1;
+    }
+    std::ofstream(argv[3], std::ios::binary) << made;
+    return 0;
+}
