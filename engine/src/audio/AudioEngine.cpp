@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "audio/AudioDevice.h"
 #include "audio/Mp3Info.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -37,7 +38,8 @@ struct Track {
     }
 };
 
-// Opens the audio subsystem on `driver` (null: SDL's own choice) and the mixer on it.
+}  // namespace
+
 bool openDevice(const char* driver, std::string* why) {
     if (driver)
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
@@ -51,8 +53,6 @@ bool openDevice(const char* driver, std::string* why) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
-
-}  // namespace
 
 struct AudioEngine::Mixer {
     bool silent = false;
@@ -202,7 +202,7 @@ AudioEngine::Mixer* AudioEngine::mixer() {
         log(LogPriority::Warning, "audio: no sound device (" + why + "); playing silently");
         silent = true;
     }
-    if (silent && !openDevice("dummy", &why)) {
+    if (silent && !openSilentDevice(&why)) {
         logError("audio: cannot open even the silent mixer (%s); no sound at all", why.c_str());
         Mix_Quit();
         openFailed_ = true;
