@@ -166,17 +166,13 @@ __attribute__((target("avx"))) double arcBoundSumAvx(const ArcBoundInput& in, si
     done = i;
     return (parts[0] + parts[1]) + (parts[2] + parts[3]);
 }
-#endif
 
-// Whether this processor runs the AVX forms above, asked once.
+// Whether this processor runs the AVX forms above, asked once. Only x86 has them to ask for.
 bool useAvx() {
-#if defined(TT_GESTURE_X86)
     static const bool hasAvx = __builtin_cpu_supports("avx");
     return hasAvx;
-#else
-    return false;
-#endif
 }
+#endif
 
 // The point-distance sums of one step, in the fastest form this processor runs.
 void sumLanes(const LaneSums& job) {
