@@ -32,7 +32,7 @@ echo "Building the web libraries into $prefix (log: $log)" >&2
 # as it is. The deb-src entries mirror the machine's own deb entries.
 fetch_sources() {
   local apt=$cache/apt
-  mkdir -p "$apt/sources.list.d" "$apt/lists/partial"
+  mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
   : >"$apt/sources.list"
   if [[ -f /etc/apt/sources.list ]]; then
     sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list >"$apt/sources.list"
@@ -48,7 +48,8 @@ fetch_sources() {
   done
   apt_options=(-o "Dir::Etc::SourceList=$apt/sources.list"
     -o "Dir::Etc::SourceParts=$apt/sources.list.d"
-    -o "Dir::State::Lists=$apt/lists" -o "Debug::NoLocking=1" -o "APT::Sandbox::User=$(id -un)")
+    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "Debug::NoLocking=1"
+    -o "APT::Sandbox::User=$(id -un)")
   apt-get "${apt_options[@]}" -qq update >>"$log" 2>&1
 }
 
