@@ -60,7 +60,7 @@ bool Round10::onTouchBegan(const engine::Touch& touch) {
 
 void Round10::doJump() {
     MusicManager::getInstance()->playEffect("wav/round10/jump.mp3", false);
-    m_roundState = kRoundFailed;
+    setRoundState(kRoundFailed);
     runTimeline("fail");
 }
 
@@ -80,7 +80,7 @@ void Round10::doRaise() {
 
 void Round10::doFly() {
     MusicManager::getInstance()->playEffect("wav/round10/fly.mp3", false);
-    m_roundState = kRoundWon;
+    setRoundState(kRoundWon);
     runTimeline("win2");
 }
 

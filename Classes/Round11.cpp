@@ -104,7 +104,7 @@ void Round11::clapOver() {
 }
 
 void Round11::doJump(bool win) {
-    m_roundState = win ? kRoundWon : kRoundFailed;
+    setRoundState(win ? kRoundWon : kRoundFailed);
     if (win) {
         MusicManager::getInstance()->playEffect("wav/round11/win.mp3", false);
         runTimeline("winjump");

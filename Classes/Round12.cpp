@@ -69,7 +69,7 @@ void Round12::doLaugh() {
 }
 
 void Round12::doShot(bool win) {
-    m_roundState = win ? kRoundWon : kRoundFailed;
+    setRoundState(win ? kRoundWon : kRoundFailed);
     if (win) {
         playEffect("wav/round12/shot2.mp3");
         runTimeline("shotwin");

@@ -62,7 +62,7 @@ void Round13::changeGlasses() {
 }
 
 void Round13::doWalk(bool win) {
-    m_roundState = win ? kRoundWon : kRoundFailed;
+    setRoundState(win ? kRoundWon : kRoundFailed);
     if (win) {
         runTimeline("walkwin");
         return;

@@ -118,7 +118,7 @@ void Round14::changeFlag() {
 }
 
 void Round14::doWalk(bool win) {
-    m_roundState = win ? kRoundWon : kRoundFailed;
+    setRoundState(win ? kRoundWon : kRoundFailed);
     playEffect(win ? "wav/round14/laugh.mp3" : "wav/round14/dead.mp3");
     runTimeline(win ? "win" : "fail");
 }

@@ -57,7 +57,7 @@ void Round15::doLift(bool) {
         playEffect("wav/round15/failed.mp3");
         runTimeline("juzhong");
     } else if (m_pumpStep == kPumped) {
-        m_roundState = kRoundWon;
+        setRoundState(kRoundWon);
         playEffect("wav/round15/ok.mp3");
         runTimeline("win");
     }

@@ -69,7 +69,7 @@ bool Round16::onTouchBegan(const engine::Touch& touch) {
     if (m_ship1->ship() && TouchSprite::IsTouchSprite(m_ship1->ship(), touch)) {
         const bool allSunk = m_sunkCount > kRivalCount - 1;
         playSound(allSunk ? "wav/round16/laugh.mp3" : "wav/round16/fall.mp3");
-        m_roundState = allSunk ? kRoundWon : kRoundFailed;
+        setRoundState(allSunk ? kRoundWon : kRoundFailed);
         setDelegateOf(m_ship1->timelines(), this);
         runOn(m_ship1->timelines(), allSunk ? "win" : "fall");
     }

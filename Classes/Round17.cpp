@@ -26,10 +26,6 @@ void playOnce(const char* path) {
     MusicManager::getInstance()->playEffect(path, false);
 }
 
-/// Starts a looping skating sound in place of the current one.
-void loopSkating(const char* path) {
-    g_effectID = static_cast<int>(MusicManager::getInstance()->playEffect(path, true));
-}
 }  // namespace
 
 engine::Ref<Timer> Timer::create() {
@@ -91,7 +87,6 @@ bool Round17::onTouchBegan(const engine::Touch& touch) {
 }
 
 void Round17::speedUp() {
-    auto* music = MusicManager::getInstance();
     playOnce("wav/round17/click.mp3");
     switch (m_speedStep) {
         case 0:
@@ -100,16 +95,16 @@ void Round17::speedUp() {
             runSpeedTimelines("lowspeedTimer", "lowspeed", "start");
             break;
         case 1:
-            music->stopPlayEffect(g_effectID);
+            stopLoop(static_cast<unsigned>(g_effectID));
             loopSkating("wav/round17/skate2.mp3");
             m_speedStep = 2;
             runSpeedTimelines("midspeedTimer", "midspeed", "mid");
             break;
         case 2:
             unschedule("playMusic");
-            music->stopPlayEffect(g_effectID);
+            stopLoop(static_cast<unsigned>(g_effectID));
             playOnce("wav/round17/dead.mp3");
-            m_roundState = kRoundFailed;
+            setRoundState(kRoundFailed);
             m_speedStep = 3;
             runSpeedTimelines("highspeedTimer", "highspeed", "high");
             break;
@@ -139,18 +134,25 @@ void Round17::doJump() {
     root->runAction(engine::RotateBy::create(0.3f, 360));
 }
 
+void Round17::loopSkating(const char* path) {
+    g_effectID = static_cast<int>(playLoop(path));
+}
+
 void Round17::playMusic(float) {
-    auto* music = MusicManager::getInstance();
-    music->stopPlayEffect(g_effectID);
+    stopLoop(static_cast<unsigned>(g_effectID));
     unschedule("playMusic");
     playOnce("wav/round17/win.mp3");
 }
 
 void Round17::completedAnimationSequenceNamed(const std::string& name) {
     if (name == "win") {
-        m_roundState = kRoundWon;
+        setRoundState(kRoundWon);
         gameOver(0);
     } else if (name == "jump") {
+        // A jump that lands after the round has ended (tapped in the last part of "win", or
+        // before the crash) starts no second "win".
+        if (m_roundState != kRoundOpen)
+            return;
         unschedule("playMusic");
         schedule(
             "playMusic", [this](float dt) { playMusic(dt); }, kWinSoundDelay);

@@ -55,6 +55,8 @@ class Round17 : public Round<Round17> {
     void onExit() override;
 
   private:
+    /// Starts a looping skating sound in place of the current one.
+    void loopSkating(const char* path);
     /// One step up on the accelerator: the next speed, or the crash after the middle one.
     void speedUp();
     /// The animation manager of the boy's layout, if he is there.

@@ -56,7 +56,7 @@ void Round18::tapNumber() {
         runTimeline("rank2");
     } else if (m_numTaps == 1) {
         playOnce("wav/round18/click.mp3");
-        m_roundState = kRoundWon;
+        setRoundState(kRoundWon);
         m_numTaps = 2;
         schedule(
             "playMusic", [this](float dt) { playMusic(dt); }, kLaughDelay);
@@ -80,7 +80,7 @@ void Round18::completedAnimationSequenceNamed(const std::string& name) {
     if (name == "rank2") {
         m_numReady = true;
     } else if (name == "win") {
-        m_roundState = kRoundWon;
+        setRoundState(kRoundWon);
         gameOver(0);
     }
 }

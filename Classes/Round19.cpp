@@ -70,7 +70,7 @@ bool Round19::onTouchBegan(const engine::Touch& touch) {
     if (m_roundState != kRoundOpen || !membersReady())
         return false;
     if (TouchSprite::IsTouchSprite(m_runBoy->touchNode(), touch)) {
-        m_roundState = kRoundFailed;
+        setRoundState(kRoundFailed);
         // The boy trips where he is: his lap freezes and starts no more.
         if (auto* manager = roundAnimationManager())
             manager->stop();
@@ -92,13 +92,17 @@ void Round19::onTouchMoved(const engine::Touch& touch) {
     if (!membersReady())
         return;
     m_stick->freeStick()->setPosition(touch.getLocation());
+    // Once the round has its outcome the stick only follows the finger: a lost round is not
+    // won by carrying the stick on, nor a won one won twice.
+    if (m_roundState != kRoundOpen)
+        return;
     if (m_stickStep == kFree && TouchSprite::IsTouchSprite(m_fire.get(), touch)) {
         m_stickStep = kBurning;
         runStickTimeline("fire");
         playSound("wav/round19/burn.mp3");
     } else if (m_stickStep == kBurning &&
                TouchSprite::IsTouchSprite(m_runBoy->touchNode(), touch)) {
-        m_roundState = kRoundWon;
+        setRoundState(kRoundWon);
         m_stickStep = kDelivered;
         runBoyTimeline("win");
         playSound("wav/round19/win.mp3");
@@ -109,7 +113,7 @@ void Round19::completedAnimationSequenceNamed(const std::string& name) {
     if (name == "open") {
         m_stickStep = kFree;
     } else if (name == "win") {
-        m_roundState = kRoundWon;
+        setRoundState(kRoundWon);
         gameOver(0);
     } else if (name == "dead") {
         gameOver(0);

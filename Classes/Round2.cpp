@@ -87,7 +87,7 @@ void Round2::onTouchCancelled(const engine::Touch&) {
 
 void Round2::doShoot(bool win) {
     MusicManager::getInstance()->playEffect("wav/round2/shot.mp3", false);
-    m_roundState = win ? kRoundWon : kRoundFailed;
+    setRoundState(win ? kRoundWon : kRoundFailed);
 
     auto recoil = engine::EaseIn::create(engine::RotateBy::create(0.1f, 10), 2.5f);
     auto settle = recoil->reverse();

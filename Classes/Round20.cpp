@@ -58,7 +58,7 @@ bool Round20::onTouchBegan(const engine::Touch& touch) {
         playCCBAction(m_water.get(), "water");
     } else if (TouchSprite::IsTouchSprite(m_man->touchLeaf(), touch)) {
         playSound("wav/round20/ok.mp3");
-        m_roundState = kRoundWon;
+        setRoundState(kRoundWon);
         playCCBAction(m_man.get(), "win");
         runTimeline("ok");
     }
@@ -82,7 +82,7 @@ void Round20::doLaugh() {
 
 void Round20::completedAnimationSequenceNamed(const std::string& name) {
     if (name == "ok") {
-        m_roundState = kRoundWon;
+        setRoundState(kRoundWon);
         gameOver(0);
     }
 }

@@ -107,7 +107,7 @@ void Round3::MoveCallBack() {
 
 void Round3::DoKill() {
     MusicManager::getInstance()->playEffect("wav/round3/failed.mp3", false);
-    m_roundState = kRoundFailed;
+    setRoundState(kRoundFailed);
     freeze(m_spSnow->timelines());
     m_spSnow->body()->runAction(engine::Sequence::create(
         {engine::ScaleTo::create(0.1f, 1, 0.8f), engine::ScaleTo::create(0.1f, 1),
@@ -169,7 +169,7 @@ void Round3::updateSnow(float) {
         }
         case 3:
             unschedule("updateSnow");
-            m_roundState = kRoundWon;
+            setRoundState(kRoundWon);
             GameOver();
             break;
     }

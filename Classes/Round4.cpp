@@ -66,7 +66,7 @@ void Round4::doAttack() {
 
 void Round4::Win() {
     MusicManager::getInstance()->playEffect("wav/round4/ok.mp3", false);
-    m_roundState = kRoundWon;
+    setRoundState(kRoundWon);
     if (auto* figure = m_boy->figure())
         figure->setVisible(false);
     if (auto* pose = m_boy->winningPose())
@@ -96,7 +96,7 @@ void Round4::callAmbulance(float) {
 
 void Round4::killBoy() {
     MusicManager::getInstance()->playEffect("wav/round4/dead.mp3", false);
-    m_roundState = kRoundFailed;
+    setRoundState(kRoundFailed);
     runTimelineOf(m_enemy.get(), "attack");
     if (auto* manager = timelinesOf(m_enemy.get()))
         manager->setDelegate(this);

@@ -201,7 +201,7 @@ void Round5::callBackSkating4() {
         m_rootNode->runAction(
             engine::RepeatForever::create(engine::Sequence::create({bounce, bounce->reverse()})));
     }
-    m_roundState = kRoundWon;
+    setRoundState(kRoundWon);
     schedule(
         "gameOver", [this](float dt) { gameOver(dt); }, 1.0f);
 }

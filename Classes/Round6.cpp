@@ -62,11 +62,11 @@ void Round6::callBack() {
     if (!allMembersBound())
         return;
     if (m_fingerHeld) {
-        m_roundState = kRoundWon;
+        setRoundState(kRoundWon);
         DoFly();
         return;
     }
-    m_roundState = kRoundFailed;
+    setRoundState(kRoundFailed);
     throwIntoDrift();
     MusicManager::getInstance()->playEffect("wav/round6/dead.mp3", false);
 }

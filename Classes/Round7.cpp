@@ -119,7 +119,7 @@ void Round7::DoMove() {
 
 void Round7::callMoveOver() {
     unschedule("update");
-    m_roundState = m_fingerHeld ? kRoundWon : kRoundFailed;
+    setRoundState(m_fingerHeld ? kRoundWon : kRoundFailed);
     if (m_roundState == kRoundWon)
         DoFly();
     else

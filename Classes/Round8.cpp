@@ -120,13 +120,13 @@ void Round8::doChange() {
 
 void Round8::doThrow() {
     playEffect("wav/round7/flyover.mp3");
-    m_roundState = kRoundWon;
+    setRoundState(kRoundWon);
     runTimeline("throwplate");
 }
 
 void Round8::failPlate() {
     playEffect("wav/round8/failed.mp3");
-    m_roundState = kRoundFailed;
+    setRoundState(kRoundFailed);
     if (auto* manager = roundAnimationManager())
         manager->clearStopped();
     runTimeline("dead");

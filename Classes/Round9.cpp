@@ -84,7 +84,7 @@ bool Round9::onTouchBegan(const engine::Touch& touch) {
         return false;
     }
     if (m_eatCount > kDrugCount - 1 && TouchSprite::IsTouchSprite(m_spBody.get(), touch)) {
-        m_roundState = kRoundWon;
+        setRoundState(kRoundWon);
         playSound("wav/round9/laugh.mp3");
         runTimeline("win");
         return false;
@@ -135,7 +135,7 @@ void Round9::completedAnimationSequenceNamed(const std::string& name) {
         playSound("wav/round9/dead.mp3");
         playSound("wav/round9/laugh.mp3");
         m_spDead->setVisible(true);
-        m_roundState = kRoundFailed;
+        setRoundState(kRoundFailed);
     } else if (name == "dead" || name == "win") {
         gameOver(0);
     }

@@ -7,6 +7,7 @@
 #include "OverMenu.h"
 #include "engine/Engine.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/media/TextureCache.h"
 #include "engine/store/KeyValueStore.h"
@@ -56,6 +57,10 @@ void RoundFrame::onEnter() {
 }
 
 void RoundFrame::onExit() {
+    // A loop must not go on over the next screen, whichever way the round is left.
+    for (const unsigned id : loops_)
+        MusicManager::getInstance()->stopPlayEffect(static_cast<int>(id));
+    loops_.clear();
     Layer::onExit();
     if (settings_.delegateOnStage) {
         if (auto* manager = roundAnimationManager())
@@ -69,6 +74,11 @@ void RoundFrame::onBackKey() {
 }
 
 void RoundFrame::gameOver(float) {
+    if (resultShown_) {
+        engine::logError("Round%d: a second result step ignored", settings_.number);
+        return;
+    }
+    resultShown_ = true;
     const bool won = isWon();
     const int level = GameEnviroment::getInstance()->getLv();
     if (won) {
@@ -83,6 +93,31 @@ void RoundFrame::gameOver(float) {
 void RoundFrame::runTimeline(const std::string& name) {
     if (auto* manager = roundAnimationManager())
         manager->runTimeline(name);
+}
+
+void RoundFrame::setRoundState(RoundState state) {
+    if (state == m_roundState)
+        return;
+    if (m_roundState != kRoundOpen) {
+        engine::logError("Round%d: round state %d after %d refused", settings_.number, state,
+                         m_roundState);
+        return;
+    }
+    m_roundState = state;
+    // The event log's mark of the moment the round's outcome is decided.
+    engine::logDebug("Round%d: %s begins", settings_.number,
+                     state == kRoundWon ? "the win" : "the failure");
+}
+
+unsigned RoundFrame::playLoop(const std::string& path) {
+    const unsigned id = MusicManager::getInstance()->playEffect(path, true);
+    loops_.push_back(id);
+    return id;
+}
+
+void RoundFrame::stopLoop(unsigned id) {
+    MusicManager::getInstance()->stopPlayEffect(static_cast<int>(id));
+    std::erase(loops_, id);
 }
 
 engine::Ref<engine::Scene> buildRoundScene(

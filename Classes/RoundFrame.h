@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "LayoutLayer.h"
 #include "SceneFactory.h"
@@ -61,11 +62,21 @@ class RoundFrame : public LayoutLayer {
     virtual void onRoundLoaded() {}
     /// Runs a named timeline of the round's own layout.
     void runTimeline(const std::string& name);
+    /// Moves the round state on. A round ends once: a failure that has begun never turns into
+    /// a win, nor a win into a failure; such a step is logged and refused.
+    void setRoundState(RoundState state);
+    /// Starts a looping effect that the round stops when it is left (if it has not already).
+    unsigned playLoop(const std::string& path);
+    /// Stops a loop started by playLoop.
+    void stopLoop(unsigned id);
 
     int m_roundState = kRoundOpen;
 
   private:
     Settings settings_;
+    /// One result per visit: a second result step would add a second panel.
+    bool resultShown_ = false;
+    std::vector<unsigned> loops_;
 };
 
 /// The steps every round's scene() shares: the layout path, "MenuLayer" and the round's own

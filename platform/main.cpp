@@ -6,8 +6,29 @@
 #include <string>
 #include <vector>
 
+#include "shell/Demo.h"
 #include "shell/GameHost.h"
+#include "shell/HeadlessRunner.h"
+#include "shell/Monkey.h"
 #include "shell/Options.h"
+#include "shell/Preview.h"
+#include "shell/WindowLoop.h"
+
+namespace {
+// The run mode the options ask for, over the host's shared start-up.
+int runMode(shell::GameHost& host) {
+    const shell::Options& options = host.options();
+    if (!options.preview.empty())
+        return shell::runPreview(host);
+    if (!options.headless)
+        return shell::WindowLoop(host).run();
+    if (options.monkey > 0)
+        return shell::runMonkey(host);
+    if (!options.script.empty())
+        return shell::runHeadless(host);
+    return shell::runDemo(host);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
@@ -27,5 +48,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     shell::GameHost host(*options);
-    return host.run();
+    if (!host.setUp())
+        return 2;
+    return runMode(host);
 }

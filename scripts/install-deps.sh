@@ -12,6 +12,8 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth
   clang libclang-rt-14-dev
+  g++-aarch64-linux-gnu qemu-user googletest
+  desktop-file-utils appstream dpkg-dev
 )
 for group in "$@"; do
   case "$group" in

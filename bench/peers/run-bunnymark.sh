@@ -24,8 +24,8 @@ done
 
 scripts/install-deps.sh --with-bench-peers
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j"$(nproc)" --target twenty-tricks >/dev/null
-ours=build/release/platform/twenty-tricks
+cmake --build build/release -j"$(nproc)" --target bunnymark >/dev/null
+ours=build/release/bench/bunnymark/bunnymark
 mkdir -p build/peers
 g++ -std=c++17 -O2 -Wall -Wextra -o build/peers/bunnymark-sfml bench/peers/sfml/bunnymark.cpp \
   -lsfml-graphics -lsfml-window -lsfml-system
@@ -55,17 +55,17 @@ for index in $(seq "$repeat"); do
     (timeout 60 xdotool search --sync --name "Twenty Tricks bunnymark" >/dev/null &&
       sleep 1 && import -window root "$screenshot") &
   fi
-  run ours-window "$index" "$ours" --bunnymark "$bunnies" --frames "$frames" \
+  run ours-window "$index" "$ours" --bunnies "$bunnies" --frames "$frames" \
     --json "$runs/ours-window-$index.json"
   run love "$index" timeout 600 love bench/peers/love --picture "$picture" --bunnies "$bunnies" \
     --frames "$frames" --json "$runs/love-$index.json"
   run sfml "$index" build/peers/bunnymark-sfml --picture "$picture" --bunnies "$bunnies" \
     --frames "$frames" --json "$runs/sfml-$index.json"
-  run ours-offscreen "$index" "$ours" --headless --bunnymark "$bunnies" --frames "$frames" \
+  run ours-offscreen "$index" "$ours" --headless --bunnies "$bunnies" --frames "$frames" \
     --json "$runs/ours-offscreen-$index.json"
 done
 echo "ours, the most bunnies at 60 fps"
-run ours-max 1 "$ours" --bunnymark max --json "$runs/ours-max-1.json"
+run ours-max 1 "$ours" --bunnies max --json "$runs/ours-max-1.json"
 
 /usr/bin/python3 - "$runs" "$json" "$bunnies" "$frames" "$repeat" <<'PY'
 import json, pathlib, statistics, sys

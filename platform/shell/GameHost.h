@@ -1,12 +1,16 @@
-// Runs the game: sets up the engine's services from the command line, connects the event log,
-// launches the game, then drives it either in a window (a person plays) or headless on the
-// fixed clock (a play script or the built-in demo plays).
+// The start-up every run mode shares: sets up the engine's services from the command line,
+// connects the event log and launches the game. The run modes (WindowLoop, HeadlessRunner,
+// Demo, Preview, Monkey) then drive it, each in its own unit, through the frame steps here.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "script/EventLog.h"
+#include "shell/HostLog.h"
 #include "shell/Options.h"
+#include "shell/TargetView.h"
 
 namespace engine {
 class Application;
@@ -17,34 +21,51 @@ class OffscreenTarget;
 
 namespace shell {
 
+/// One frame of the game's fixed clock, in seconds.
+inline constexpr float kFrameSeconds = 1.0f / 60.0f;
+
 class GameHost {
-public:
+  public:
     explicit GameHost(Options options);
     ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
 
-    /// Runs until the game ends or the script finishes; returns the process status.
-    int run();
-
-private:
-    bool setUpEngine();
-    void connectEventLog();
+    /// Creates the engine from the options and connects the event log; false (after one error
+    /// line) when the resources or the event log's file are missing.
+    bool setUp();
+    /// Creates the game and enters the options' first scene; false (after one line) when it
+    /// cannot.
     bool launch();
-    int runWindow();
-    int runHeadless();
-    int runScript(const std::string& path, const std::string& screenshotFolder);
-    int runPreview();
-    int runMonkey();
-    /// Draws the current state of the running scene offscreen and saves it.
-    bool screenshot(const std::string& path, std::string* error);
-    bool ensureOffscreen();
-    void headlessFrame();
 
+    /// Headless frame step: one frame of the fixed clock, drawn offscreen with --render.
+    void headlessFrame();
+    /// Counts one frame of any run mode (the event log's clock).
+    void countFrame() { ++frames_; }
+    std::uint64_t frames() const { return frames_; }
+
+    /// Draws the running scene as it is now offscreen and saves it as a PNG.
+    bool screenshot(const std::string& path, std::string* error);
+    /// Creates the offscreen surface and its renderer once; false when there is no EGL.
+    bool ensureOffscreen();
+    /// The director draws for a window-less 960 x 640 frame (headless modes and the preview).
+    void useHeadlessView();
+
+    const Options& options() const { return options_; }
+    engine::Engine& engine() { return *engine_; }
+    engine::Application& app() { return *app_; }
+    script::EventLog& events() { return events_; }
+    HostLog& log() { return *log_; }
+
+  private:
     Options options_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::Application> app_;
     std::unique_ptr<engine::OffscreenTarget> offscreen_;
     std::unique_ptr<engine::GlRenderer> offscreenRenderer_;
+    TargetView headlessView_{nullptr};
     script::EventLog events_;
+    std::unique_ptr<HostLog> log_;
     std::uint64_t frames_ = 0;
 };
 

@@ -1,7 +1,15 @@
 #include "shell/Monkey.h"
 
+#include <cstdio>
 #include <random>
 #include <string>
+
+#include "AppDelegate.h"
+#include "engine/Engine.h"
+#include "engine/director/Director.h"
+#include "script/NodeQuery.h"
+#include "script/ScriptRunner.h"
+#include "shell/GameHost.h"
 
 namespace shell {
 namespace {
@@ -123,6 +131,69 @@ script::Script makeMonkeyScript(std::uint32_t seed, int events, bool allowBack) 
     for (int i = 0; i < events; ++i)
         generator.add(storm);
     return storm;
+}
+
+int runMonkey(GameHost& host) {
+    host.useHeadlessView();
+    if (!host.launch())
+        return 2;
+    host.headlessFrame();  // the first scene enters the stage
+    const Options& options = host.options();
+    // Error lines are what the storm looks for: a whole install writes none.
+    int unexpected = 0;
+    host.log().setLogListener([&unexpected](engine::LogPriority priority) {
+        if (priority == engine::LogPriority::Error)
+            ++unexpected;
+    });
+    int scenes = 0;
+    host.log().setSceneListener([&scenes](const std::string&) { ++scenes; });
+    const auto seed = static_cast<std::uint32_t>(options.seed ? *options.seed : 1);
+    const bool onTitle = options.start.empty() || options.start == "MainScene";
+    const script::Script storm = makeMonkeyScript(seed, options.monkey, !onTitle);
+    script::RunnerServices services;
+    services.stepFrame = [&host] { host.headlessFrame(); };
+    script::ScriptRunner runner(services, host.events(), ".");
+    const std::uint64_t framesBefore = host.frames();
+    auto& director = host.engine().director();
+    auto onTheTitle = [&director] {
+        return script::sceneClass(director.getRunningScene()) == "MainScene";
+    };
+    script::ScriptStatus status = script::ScriptStatus::Passed;
+    size_t played = 0;
+    for (const script::Command& command : storm.commands) {
+        if (command.op == script::Op::Back && onTheTitle()) {
+            // The back key would quit here; the player comes back to the scene instead.
+            if (!onTitle)
+                AppDelegate::startAt(options.start);
+            host.headlessFrame();
+        } else {
+            status = runner.run(script::Script{{command}});
+            if (command.op == script::Op::Back)
+                host.headlessFrame();  // the screen it closes is gone before the next key is judged
+        }
+        if (status != script::ScriptStatus::Passed || director.isEnded())
+            break;
+        ++played;
+    }
+    host.log().setLogListener({});
+    host.log().setSceneListener({});
+    const bool stuck = !director.isEnded() && !director.getRunningScene();
+    const bool cutShort = played < storm.commands.size();
+    std::printf(
+        "monkey: %d events (seed %u) from %s: %llu frames, %d scene changes, %d unexpected "
+        "error lines%s%s\n",
+        options.monkey, seed, options.start.empty() ? "MainScene" : options.start.c_str(),
+        static_cast<unsigned long long>(host.frames() - framesBefore), scenes, unexpected,
+        stuck ? ", no scene running" : "",
+        cutShort ? (", the game quit after " + std::to_string(played) + " of " +
+                    std::to_string(storm.commands.size()) + " steps")
+                       .c_str()
+                 : "");
+    if (status == script::ScriptStatus::Malformed) {
+        std::fprintf(stderr, "twenty-tricks: monkey: %s\n", runner.message().c_str());
+    }
+    return (unexpected > 0 || stuck || cutShort || status == script::ScriptStatus::Malformed) ? 1
+                                                                                              : 0;
 }
 
 }  // namespace shell

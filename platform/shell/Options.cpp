@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <sstream>
 
 namespace shell {
 
@@ -22,9 +23,6 @@ const char* usageText() {
            "  --at SECONDS          (preview) ... for this long\n"
            "  --output PATH         (preview) the PNG; (headless demo) the screenshot folder\n"
            "  --monkey EVENTS       (headless) a seeded random storm of input (--seed)\n"
-           "  --bunnymark N|max     time N moving sprites (or find the most at 60 fps)\n"
-           "  --frames F            (bunnymark) frames timed, after a warm-up (default 600)\n"
-           "  --json FILE           (bunnymark) write the figures as JSON too\n"
            "  --help                this text\n";
 }
 
@@ -46,21 +44,10 @@ bool isStartClass(const std::string& name) {
     return round >= 1 && round <= 20;
 }
 
-// A whole number in [low, high] with nothing after it.
-bool readCount(const std::string& text, long low, long high, int* out) {
-    char* end = nullptr;
-    errno = 0;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || end != text.c_str() + text.size() || number < low || number > high)
-        return false;
-    *out = static_cast<int>(number);
-    return true;
-}
 }  // namespace
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
     Options options;
-    bool framesGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string* out) {
@@ -119,28 +106,6 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             options.monkey = static_cast<int>(events);
-        } else if (arg == "--bunnymark") {
-            std::string text;
-            if (!value(&text))
-                return std::nullopt;
-            if (text == "max") {
-                options.bunnymark = kMaxBunnies;
-            } else if (!readCount(text, 1, 1000000, &options.bunnymark)) {
-                *error = "--bunnymark needs 1..1000000 bunnies or max, not \"" + text + "\"";
-                return std::nullopt;
-            }
-        } else if (arg == "--frames") {
-            std::string text;
-            if (!value(&text))
-                return std::nullopt;
-            if (!readCount(text, 1, 1000000, &options.frames)) {
-                *error = "--frames needs 1..1000000 frames, not \"" + text + "\"";
-                return std::nullopt;
-            }
-            framesGiven = true;
-        } else if (arg == "--json") {
-            if (!value(&options.json))
-                return std::nullopt;
         } else if (arg == "--lang") {
             if (!value(&options.language))
                 return std::nullopt;
@@ -175,11 +140,20 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
-    if ((framesGiven || !options.json.empty()) && options.bunnymark == 0) {
-        *error = "--frames and --json go with --bunnymark";
-        return std::nullopt;
-    }
     return options;
+}
+
+std::optional<Options> parseScriptOptions(const std::string& script, std::string* error) {
+    const std::string marker = "# options:";
+    const size_t line = script.find(marker);
+    if (line == std::string::npos)
+        return Options{};
+    const size_t from = line + marker.size();
+    std::istringstream words(script.substr(from, script.find('\n', from) - from));
+    std::vector<std::string> args;
+    for (std::string word; words >> word;)
+        args.push_back(word);
+    return parseOptions(args, error);
 }
 
 }  // namespace shell

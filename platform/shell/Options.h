@@ -7,9 +7,6 @@
 
 namespace shell {
 
-/// The bunnymark's count that asks for the most bunnies still drawn at 60 frames a second.
-inline constexpr int kMaxBunnies = -1;
-
 struct Options {
     bool headless = false;        // no window, fixed 1/60 s clock, silent audio
     bool render = false;          // headless: draw every frame offscreen as well
@@ -25,14 +22,15 @@ struct Options {
     double previewTime = 0;       // ... for this many seconds
     std::string output;           // preview / demo: where pictures go
     int monkey = 0;               // headless: a random storm of this many events
-    int bunnymark = 0;            // bunnies of the bunnymark (0: none; kMaxBunnies: find it)
-    int frames = 600;             // (bunnymark) frames timed
-    std::string json;             // (bunnymark) where the figures go as JSON
     bool help = false;
 };
 
 /// Parses the arguments after the program name; on a mistake returns nothing and sets `error`.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error);
+
+/// The options a play script asks for in its "# options: ..." line (the first such line), read
+/// by the same rules as the command line; all defaults when it has none.
+std::optional<Options> parseScriptOptions(const std::string& script, std::string* error);
 
 /// The usage text printed by --help.
 const char* usageText();

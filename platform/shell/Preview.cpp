@@ -7,6 +7,7 @@
 #include "engine/director/HeadlessClock.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/Scene.h"
+#include "shell/GameHost.h"
 
 namespace shell {
 
@@ -46,6 +47,20 @@ int previewLayout(const PreviewRequest& request,
     }
     std::printf("%s\n", request.output.c_str());
     return 0;
+}
+
+int runPreview(GameHost& host) {
+    if (!host.ensureOffscreen()) {
+        std::fprintf(stderr, "twenty-tricks: no offscreen drawing surface (EGL) is available\n");
+        return 2;
+    }
+    host.useHeadlessView();
+    const Options& options = host.options();
+    PreviewRequest request{options.preview, options.previewTimeline, options.previewTime,
+                           options.output.empty() ? "preview.png" : options.output};
+    return previewLayout(request, [&host](const std::string& file, std::string* why) {
+        return host.screenshot(file, why);
+    });
 }
 
 }  // namespace shell

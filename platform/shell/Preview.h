@@ -7,6 +7,8 @@
 
 namespace shell {
 
+class GameHost;
+
 struct PreviewRequest {
     std::string layout;    // "ccb/Round1_960x640.ccbi"
     std::string timeline;  // empty: the layout as read (its autoplay timeline at time 0)
@@ -17,5 +19,8 @@ struct PreviewRequest {
 /// Draws the layout; returns the process status (0 written, 2 when it cannot be read or drawn).
 int previewLayout(const PreviewRequest& request,
                   const std::function<bool(const std::string& png, std::string* why)>& screenshot);
+
+/// The --preview run mode: draws the options' layout offscreen into the options' PNG.
+int runPreview(GameHost& host);
 
 }  // namespace shell

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # A short offscreen bunnymark: the one line and the JSON it promises (the times are not judged).
-#   bunnymark.sh TWENTY_TRICKS RUN_FOLDER
+#   bunnymark.sh BUNNYMARK RUN_FOLDER
 set -euo pipefail
-game=$1 folder=$2
+bunnymark=$1 folder=$2
 mkdir -p "$folder"
-line=$("$game" --headless --bunnymark 200 --frames 30 --seed 3 --json "$folder/figures.json")
+line=$("$bunnymark" --headless --bunnies 200 --frames 30 --seed 3 --json "$folder/figures.json")
 echo "$line"
 pattern='^bunnymark: 200 bunnies, offscreen 960x640, 30 frames: median [0-9]+\.[0-9]{2} ms, p99 [0-9]+\.[0-9]{2} ms \([0-9]+ fps\)$'
 [[ $line =~ $pattern ]] || { echo "unexpected line: $line" >&2; exit 1; }

@@ -1,4 +1,4 @@
--- The bunnymark on LOVE 11, beside `twenty-tricks --bunnymark`: the same picture, starting
+-- The bunnymark on LOVE 11, beside our `bench/bunnymark/`: the same picture, starting
 -- spread, motion, warm-up, frame count and figures, drawn through one SpriteBatch.
 --
 --   love bench/peers/love --picture Resources/bench/bunny.png [--bunnies N] [--frames F]

@@ -1,4 +1,4 @@
-// The bunnymark on SFML 2.5, beside `twenty-tricks --bunnymark`: the same picture, starting
+// The bunnymark on SFML 2.5, beside our `bench/bunnymark/`: the same picture, starting
 // spread, motion, warm-up, frame count and figures, drawn as one sf::VertexArray of textured
 // quads turned on the CPU.
 //

@@ -1,15 +1,26 @@
-#include "shell/Bunnymark.h"
-
+// The bunnymark: many small sprites that fly, fall, bounce off the edges of the screen and spin,
+// each a node of the scene graph moved by the engine's frame update and drawn through
+// GlRenderer. It times frames of update + draw + present, in a window or offscreen, so that our
+// engine can be set beside others (bench/peers/ runs the same benchmark on LOVE and SFML).
+//
+//   bunnymark [--bunnies N|max] [--headless] [--frames F] [--json FILE] [--seed N]
+//             [--resources DIR]
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Json.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
@@ -22,7 +33,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
-namespace shell {
 namespace {
 
 constexpr int kWidth = 960;
@@ -36,6 +46,17 @@ constexpr int kSearchStart = 1000;
 constexpr int kSearchLimit = 1000000;
 constexpr double kSixtyFpsMs = 1000.0 / 60.0;
 constexpr const char* kBunnyPicture = "bench/bunny.png";
+/// The count that asks for the most bunnies still drawn at 60 frames a second.
+constexpr int kMaxBunnies = -1;
+
+struct Options {
+    int bunnies = 10000;     // or kMaxBunnies
+    bool headless = false;   // offscreen instead of a window
+    int frames = 600;        // frames timed, after a warm-up
+    std::string json;        // where the figures go as JSON too
+    std::uint32_t seed = 1;  // the floor's kicks
+    std::string resources = TT_SOURCE_RESOURCES;
+};
 
 // The classic motion, in design units per frame: gravity pulls down, the floor bounces with a
 // little loss and sometimes a kick, the ceiling stops the climb, the walls turn round.
@@ -230,8 +251,7 @@ bool writeJson(const std::string& path, const engine::Json& figures) {
     out << figures.dump(2) << '\n';
     out.close();
     if (!out) {
-        std::fprintf(stderr, "twenty-tricks: cannot write the bunnymark's figures \"%s\"\n",
-                     path.c_str());
+        std::fprintf(stderr, "bunnymark: cannot write the figures \"%s\"\n", path.c_str());
         return false;
     }
     return true;
@@ -269,23 +289,66 @@ int findMaxBunnies(Stage& stage, BunnyField& field, int frames, FrameTimes* held
     return good;
 }
 
-}  // namespace
+// A whole number in [low, high] with nothing after it.
+bool readCount(const std::string& text, long low, long high, int* out) {
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size() || number < low || number > high)
+        return false;
+    *out = static_cast<int>(number);
+    return true;
+}
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        const std::string value = hasValue ? argv[i + 1] : "";
+        int number = 0;
+        if (arg == "--headless") {
+            options.headless = true;
+            continue;
+        }
+        if (!hasValue) {
+            std::fprintf(stderr, "bunnymark: %s needs a value (or unknown option)\n", arg.c_str());
+            return std::nullopt;
+        }
+        ++i;
+        if (arg == "--bunnies" && value == "max") {
+            options.bunnies = kMaxBunnies;
+        } else if (arg == "--bunnies" && readCount(value, 1, kSearchLimit, &number)) {
+            options.bunnies = number;
+        } else if (arg == "--frames" && readCount(value, 1, 1000000, &number)) {
+            options.frames = number;
+        } else if (arg == "--seed" && readCount(value, 0, 2147483647, &number)) {
+            options.seed = static_cast<std::uint32_t>(number);
+        } else if (arg == "--json") {
+            options.json = value;
+        } else if (arg == "--resources") {
+            options.resources = value;
+        } else {
+            std::fprintf(stderr, "bunnymark: cannot use %s %s\n", arg.c_str(), value.c_str());
+            return std::nullopt;
+        }
+    }
+    return options;
+}
 
 int runBunnymark(const Options& options) {
     auto picture = engine::Engine::get().textures().addImage(kBunnyPicture);
     if (!picture || picture->isPlaceholder()) {
-        std::fprintf(stderr, "twenty-tricks: bunnymark: cannot load the bunny \"%s\"\n",
-                     kBunnyPicture);
+        std::fprintf(stderr, "bunnymark: cannot load the bunny \"%s\"\n", kBunnyPicture);
         return 2;
     }
     Stage stage;
     if (!stage.open(options.headless)) {
-        std::fprintf(stderr, "twenty-tricks: bunnymark: no %s to draw into\n",
+        std::fprintf(stderr, "bunnymark: no %s to draw into\n",
                      options.headless ? "offscreen surface (EGL)" : "window (no display?)");
         return 2;
     }
-    const auto seed = static_cast<std::uint32_t>(options.seed ? *options.seed : 1);
-    auto field = engine::make<BunnyField>(picture, seed);
+    auto field = engine::make<BunnyField>(picture, options.seed);
     field->scheduleUpdate();
     auto scene = engine::Scene::create();
     scene->addChild(field);
@@ -294,11 +357,11 @@ int runBunnymark(const Options& options) {
     const engine::Size size = stage.size();
     engine::Json figures = {{"mode", stage.mode()}};
     FrameTimes times;
-    if (options.bunnymark == kMaxBunnies) {
+    if (options.bunnies == kMaxBunnies) {
         const int frames = std::min(options.frames, kSearchFrames);
         const int most = findMaxBunnies(stage, *field, frames, &times);
         if (most < 0) {
-            std::fprintf(stderr, "twenty-tricks: bunnymark: the window was closed\n");
+            std::fprintf(stderr, "bunnymark: the window was closed\n");
             return 1;
         }
         std::printf(
@@ -308,18 +371,18 @@ int runBunnymark(const Options& options) {
         figures["max_bunnies"] = most;
         figures["frames"] = frames;
     } else {
-        field->resize(options.bunnymark);
+        field->resize(options.bunnies);
         times = stage.time(kWarmUpFrames, options.frames);
         if (!times.complete) {
-            std::fprintf(stderr, "twenty-tricks: bunnymark: the window was closed\n");
+            std::fprintf(stderr, "bunnymark: the window was closed\n");
             return 1;
         }
         std::printf(
             "bunnymark: %d bunnies, %s %.0fx%.0f, %d frames: median %.2f ms, p99 %.2f ms "
             "(%.0f fps)\n",
-            options.bunnymark, stage.mode(), size.width, size.height, options.frames,
-            times.medianMs, times.p99Ms, 1000.0 / times.medianMs);
-        figures["bunnies"] = options.bunnymark;
+            options.bunnies, stage.mode(), size.width, size.height, options.frames, times.medianMs,
+            times.p99Ms, 1000.0 / times.medianMs);
+        figures["bunnies"] = options.bunnies;
         figures["frames"] = options.frames;
     }
     std::fflush(stdout);
@@ -330,4 +393,14 @@ int runBunnymark(const Options& options) {
     return 0;
 }
 
-}  // namespace shell
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = parseOptions(argc, argv);
+    if (!options)
+        return 2;
+    engine::Engine engine;
+    engine.files().setSearchPaths({options->resources});
+    engine.audio().setOutput(engine::AudioOutput::Silent);
+    return runBunnymark(*options);
+}

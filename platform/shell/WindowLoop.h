@@ -1,0 +1,45 @@
+// The window run mode: a person plays in a desktop window with the mouse or a touch screen.
+//
+// open() makes the window and launches the game; frame() is one turn of the loop (poll the
+// window's events, which hand fingers and the back key to the engine's dispatchers, step the
+// fixed 60 Hz clock and draw); run() repeats it, paced to the director's frame rate. A main
+// loop that another system drives (a browser's) calls open() once and frame() on each of its
+// turns.
+#pragma once
+
+#include <memory>
+
+#include "shell/TargetView.h"
+
+namespace engine {
+class GlRenderer;
+class WindowTarget;
+}  // namespace engine
+
+namespace shell {
+
+class GameHost;
+
+class WindowLoop {
+  public:
+    explicit WindowLoop(GameHost& host);
+    ~WindowLoop();
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    /// Opens the window, readies its renderer and launches the game; false (after one error
+    /// line) when there is no display or the game cannot start.
+    bool open();
+    /// One turn of the loop; false once the window was closed or the game ended.
+    bool frame();
+    /// Opens the window and runs frames until the game ends; returns the process status.
+    int run();
+
+  private:
+    GameHost& host_;
+    std::unique_ptr<engine::WindowTarget> window_;
+    std::unique_ptr<TargetView> view_;
+    std::unique_ptr<engine::GlRenderer> renderer_;
+};
+
+}  // namespace shell
