@@ -241,22 +241,26 @@
       ],
       onAbort: (what) => showError(['The game stopped: ' + what, ...recentErrors].join('\n')),
       // Called by the game (platform/web/WebMain.cpp).
-      gameStarted: () => {
-        byId('loading').hidden = true;
+      frameDrawn: (milliseconds) => {
+        const times = Module.frameTimes;
+        if (times.length === 0) {
+          byId('loading').hidden = true;
+          console.log('first frame drawn ' + performance.now().toFixed(0) + ' ms after navigation');
+        }
+        times.push(milliseconds);
+        if (times.length > 3600) times.splice(0, 600);
       },
-      firstFrameDrawn: () => {
-        console.log('first frame drawn ' + performance.now().toFixed(0) + ' ms after navigation');
-      },
+      frameTimes: [],
       gameEnded: () => {
         ended = true;
         byId('ended').hidden = false;
       },
       cannotStart: (status) => showError(['The game cannot start (status ' + status + ').', ...recentErrors].join('\n')),
       scriptFinished: (status) => {
+        byId('loading').hidden = true;
         console.log('script status ' + status);
         document.title = 'status:' + status;
       },
-      frameTimes: [],
     };
     const code = document.createElement('script');
     code.src = 'twenty-tricks.js';
