@@ -61,9 +61,7 @@ export async function runScenarios({ context, origin, scenarios, parallel, log }
       }
       page.off('console', listener);
       const seconds = ((Date.now() - started) / 1000).toFixed(1);
-      if (status === 0) {
-        log(`  passed ${script} (${seconds} s)`);
-      } else {
+      if (status !== 0) {
         log(`  FAILED ${script}: status ${status} (${seconds} s)\n` +
             lines.slice(-12).map((l) => '      ' + l.slice(0, 300)).join('\n'));
         failures.push(script);

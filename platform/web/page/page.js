@@ -10,7 +10,7 @@
 'use strict';
 
 (function () {
-  const SAVE_ROOT = '/save';
+  const DEFAULT_SAVE_DIR = '/save';
   const params = new URLSearchParams(location.search);
   const byId = (id) => document.getElementById(id);
   const recentErrors = [];
@@ -18,7 +18,7 @@
   let ended = false;
 
   // --- the command line -------------------------------------------------------------------
-  const saveDir = params.get('save-dir') || SAVE_ROOT;
+  const saveDir = params.get('save-dir') || DEFAULT_SAVE_DIR;
   const scriptUrl = params.get('script');
   const args = ['--resources', '/Resources'];
   for (const [key, value] of params) {
@@ -108,43 +108,20 @@
   }
 
   // --- saved progress -------------------------------------------------------------------------
-  // The save folder lives in IndexedDB. The store replaces its file by a rename once it is
-  // written whole; each such rename sends the folder to IndexedDB, in one transaction, so a tab
-  // closed at any moment keeps the old or the new progress.
-  let saving = false;
-  let saveAgain = false;
-  function persistSaves() {
-    if (saving) {
-      saveAgain = true;
-      return;
-    }
-    saving = true;
-    Module.FS.syncfs(false, (error) => {
-      saving = false;
-      if (error) console.error('twenty-tricks: the saved progress cannot reach the browser storage: ' + error);
-      if (saveAgain) {
-        saveAgain = false;
-        persistSaves();
-      }
-    });
-  }
-
-  function mountSaves(seedFiles) {
+  // The game keeps each file it saves in local storage under the file's path (the engine's
+  // store/AtomicFileWeb.cpp); they go back into the game's file system before it starts.
+  const KEPT = 'twenty-tricks:';
+  function restoreSaves(seedFiles) {
     const FS = Module.FS;
-    FS.mkdir(SAVE_ROOT);
-    FS.mount(FS.filesystems.IDBFS, {}, SAVE_ROOT);
-    Module.addRunDependency('saved progress');
-    FS.syncfs(true, (error) => {
-      if (error) console.error('twenty-tricks: the saved progress cannot be read from the browser storage: ' + error);
-      FS.mkdirTree(saveDir);
-      for (const [path, bytes] of seedFiles) FS.writeFile(path, new Uint8Array(bytes));
-      const rename = FS.rename;
-      FS.rename = function (from, to) {
-        rename.call(FS, from, to);
-        if (to.startsWith(SAVE_ROOT + '/')) persistSaves();
-      };
-      Module.removeRunDependency('saved progress');
-    });
+    FS.mkdirTree(saveDir);
+    for (let i = 0; i < localStorage.length; ++i) {
+      const key = localStorage.key(i);
+      if (!key.startsWith(KEPT)) continue;
+      const file = key.slice(KEPT.length);
+      FS.mkdirTree(file.slice(0, file.lastIndexOf('/')) || '/');
+      FS.writeFile(file, localStorage.getItem(key));
+    }
+    for (const [file, bytes] of seedFiles) FS.writeFile(file, new Uint8Array(bytes));
   }
 
   // --- the page's life ----------------------------------------------------------------------
@@ -232,7 +209,7 @@
       },
       preRun: [
         () => {
-          mountSaves(seedFiles);
+          restoreSaves(seedFiles);
           for (const [path, text] of scripts) {
             Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
             Module.FS.writeFile(path, text);
@@ -249,8 +226,10 @@
         }
         times.push(milliseconds);
         if (times.length > 3600) times.splice(0, 600);
+        ++Module.framesDrawn;
       },
-      frameTimes: [],
+      frameTimes: [], // milliseconds each of the last frames took to step and draw
+      framesDrawn: 0, // frames of the game's 60 Hz clock so far
       gameEnded: () => {
         ended = true;
         byId('ended').hidden = false;

@@ -21,7 +21,8 @@ class HeadlessMessageBox : public MessageBox {
     void show(const std::string& message, const std::string& title) override;
 };
 
-/// The desktop alert, a system dialog over the game's window (SDL's simple message box).
+/// The window's alert: a system dialog over the game's window on the desktop (SDL's simple
+/// message box); in the browser only the log, never the page's blocking alert.
 std::unique_ptr<MessageBox> makeWindowMessageBox();
 
 }  // namespace engine
