@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 
 #include "NodeQuery.h"
 #include "engine/Engine.h"
@@ -93,10 +94,8 @@ void ScriptRunner::frames(double seconds) {
 }
 
 void ScriptRunner::touch(int finger, int phase, engine::Vec2 at) {
+    // The dispatcher reports the finger to the event log, as it does for the window's.
     auto& dispatcher = engine::Engine::get().touches();
-    static const char* const kPhaseNames[] = {"begin", "move", "end"};
-    log_.record("touch",
-                {{"phase", kPhaseNames[phase]}, {"finger", finger}, {"x", at.x}, {"y", at.y}});
     if (phase == kBegan) {
         engine::Touch fresh(finger, at);
         fingers_[finger] = fresh;
@@ -113,215 +112,257 @@ void ScriptRunner::touch(int finger, int phase, engine::Vec2 at) {
     services_.stepFrame();
 }
 
+std::optional<ScriptRunner::Outcome> ScriptRunner::needFinger(const Command& command, int finger,
+                                                              bool down) {
+    if (fingerDown(finger) == down)
+        return std::nullopt;
+    return fail(command,
+                "finger " + std::to_string(finger) + (down ? " is not down" : " is already down"),
+                Outcome::Malformed);
+}
+
+void ScriptRunner::slide(int finger, engine::Vec2 from, engine::Vec2 to, double seconds) {
+    const int steps = std::max(1, framesFor(seconds));
+    for (int i = 1; i <= steps; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(steps);
+        touch(finger, kMoved, from + (to - from) * k);
+    }
+}
+
 ScriptRunner::Outcome ScriptRunner::execute(const Command& command) {
+    using Handler = Outcome (ScriptRunner::*)(const Command&);
+    static const std::map<Op, Handler> kHandlers = {
+        {Op::Wait, &ScriptRunner::wait},
+        {Op::Tap, &ScriptRunner::tap},
+        {Op::Down, &ScriptRunner::down},
+        {Op::Move, &ScriptRunner::move},
+        {Op::Up, &ScriptRunner::up},
+        {Op::Drag, &ScriptRunner::drag},
+        {Op::Stroke, &ScriptRunner::stroke},
+        {Op::Follow, &ScriptRunner::follow},
+        {Op::Back, &ScriptRunner::back},
+        {Op::Screenshot, &ScriptRunner::screenshot},
+        {Op::Dump, &ScriptRunner::dump},
+        {Op::Mark, &ScriptRunner::mark},
+        {Op::ExpectScene, &ScriptRunner::expectScene},
+        {Op::ExpectVisible, &ScriptRunner::expectVisibility},
+        {Op::ExpectHidden, &ScriptRunner::expectVisibility},
+        {Op::ExpectText, &ScriptRunner::expectText},
+        {Op::ExpectStore, &ScriptRunner::expectStore},
+        {Op::ExpectSound, &ScriptRunner::expectSound},
+        {Op::ExpectMusic, &ScriptRunner::expectMusic},
+        {Op::ExpectTimeline, &ScriptRunner::expectTimeline},
+    };
+    const auto handler = kHandlers.find(command.op);
+    if (handler == kHandlers.end())
+        return fail(command, "the runner has no handler for this command", Outcome::Malformed);
+    return (this->*handler->second)(command);
+}
+
+ScriptRunner::Outcome ScriptRunner::wait(const Command& command) {
+    frames(command.seconds);
+    return Outcome::Ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::tap(const Command& command) {
     std::string why;
-    auto where = [&](const Target& target) { return resolve(target, &why); };
-    switch (command.op) {
-        case Op::Wait:
-            frames(command.seconds);
-            return Outcome::Ok;
+    auto at = resolve(command.target, &why);
+    if (!at)
+        return fail(command, why);
+    if (auto broken = needFinger(command, 0, false))
+        return *broken;
+    touch(0, kBegan, *at);
+    frames(command.seconds);
+    touch(0, kEnded, *at);
+    return Outcome::Ok;
+}
 
-        case Op::Tap: {
-            auto at = where(command.target);
-            if (!at)
-                return fail(command, why);
-            if (fingerDown(0))
-                return fail(command, "finger 0 is already down", Outcome::Malformed);
-            touch(0, kBegan, *at);
-            frames(command.seconds);
-            touch(0, kEnded, *at);
-            return Outcome::Ok;
-        }
-        case Op::Down: {
-            auto at = where(command.target);
-            if (!at)
-                return fail(command, why);
-            if (fingerDown(command.finger)) {
-                return fail(command,
-                            "finger " + std::to_string(command.finger) + " is already down",
-                            Outcome::Malformed);
-            }
-            touch(command.finger, kBegan, *at);
-            return Outcome::Ok;
-        }
-        case Op::Move: {
-            if (!fingerDown(command.finger)) {
-                return fail(command, "finger " + std::to_string(command.finger) + " is not down",
-                            Outcome::Malformed);
-            }
-            auto at = where(command.target);
-            if (!at)
-                return fail(command, why);
-            const engine::Vec2 from = fingers_[command.finger].getLocation();
-            const int steps = std::max(1, framesFor(command.seconds));
-            for (int i = 1; i <= steps; ++i) {
-                const float k = static_cast<float>(i) / static_cast<float>(steps);
-                touch(command.finger, kMoved, from + (*at - from) * k);
-            }
-            return Outcome::Ok;
-        }
-        case Op::Up: {
-            if (!fingerDown(command.finger)) {
-                return fail(command, "finger " + std::to_string(command.finger) + " is not down",
-                            Outcome::Malformed);
-            }
-            engine::Vec2 at = fingers_[command.finger].getLocation();
-            if (command.hasTarget) {
-                auto resolved = where(command.target);
-                if (!resolved)
-                    return fail(command, why);
-                at = *resolved;
-            }
-            touch(command.finger, kEnded, at);
-            return Outcome::Ok;
-        }
-        case Op::Drag: {
-            auto from = where(command.target);
-            if (!from)
-                return fail(command, why);
-            auto to = where(command.to);
-            if (!to)
-                return fail(command, why);
-            if (fingerDown(0))
-                return fail(command, "finger 0 is already down", Outcome::Malformed);
-            const double seconds = command.seconds > 0 ? command.seconds : kDefaultDragSeconds;
-            touch(0, kBegan, *from);
-            const int steps = std::max(1, framesFor(seconds));
-            for (int i = 1; i <= steps; ++i) {
-                const float k = static_cast<float>(i) / static_cast<float>(steps);
-                touch(0, kMoved, *from + (*to - *from) * k);
-            }
-            touch(0, kEnded, *to);
-            return Outcome::Ok;
-        }
-        case Op::Stroke: {
-            const std::string path =
-                command.word.front() == '/' ? command.word : scriptFolder_ + "/" + command.word;
-            std::ifstream in(path);
-            if (!in)
-                return fail(command, "cannot read stroke file \"" + path + "\"",
-                            Outcome::Malformed);
-            engine::Json points = engine::Json::parse(in, nullptr, false);
-            if (!points.is_array() || points.empty()) {
-                return fail(command, "stroke file \"" + path + "\" is not a list of points",
-                            Outcome::Malformed);
-            }
-            std::vector<engine::Vec2> stroke;
-            for (const auto& p : points) {
-                if (!p.is_object() || !p.contains("x") || !p.contains("y") || !p["x"].is_number() ||
-                    !p["y"].is_number()) {
-                    return fail(command,
-                                "stroke file \"" + path + "\" has a point without numeric x and y",
-                                Outcome::Malformed);
-                }
-                stroke.push_back(clampToScreen({p["x"].get<float>(), p["y"].get<float>()}));
-            }
-            if (fingerDown(0))
-                return fail(command, "finger 0 is already down", Outcome::Malformed);
-            touch(0, kBegan, stroke.front());
-            for (size_t i = 1; i < stroke.size(); ++i)
-                touch(0, kMoved, stroke[i]);
-            touch(0, kEnded, stroke.back());
-            return Outcome::Ok;
-        }
-        case Op::Follow: {
-            if (!fingerDown(command.finger)) {
-                return fail(command, "finger " + std::to_string(command.finger) + " is not down",
-                            Outcome::Malformed);
-            }
-            for (int i = framesFor(command.seconds); i > 0; --i) {
-                auto at = where(command.target);
-                if (!at)
-                    return fail(command, why);
-                touch(command.finger, kMoved, *at);
-            }
-            return Outcome::Ok;
-        }
-        case Op::Back:
-            engine::Engine::get().backKey().dispatchBackKey();
-            services_.stepFrame();
-            return Outcome::Ok;
+ScriptRunner::Outcome ScriptRunner::down(const Command& command) {
+    std::string why;
+    auto at = resolve(command.target, &why);
+    if (!at)
+        return fail(command, why);
+    if (auto broken = needFinger(command, command.finger, false))
+        return *broken;
+    touch(command.finger, kBegan, *at);
+    return Outcome::Ok;
+}
 
-        case Op::Screenshot: {
-            if (!services_.screenshot)
-                return fail(command, "screenshots are not available here");
-            if (!services_.screenshot(command.word, &why))
-                return fail(command, why);
-            return Outcome::Ok;
-        }
-        case Op::Dump: {
-            std::ofstream out(command.word);
-            if (!out)
-                return fail(command, "cannot write \"" + command.word + "\"");
-            out << dumpTree(sceneRoot()).dump(1) << "\n";
-            return Outcome::Ok;
-        }
-        case Op::Mark:
-            log_.mark();
-            return Outcome::Ok;
+ScriptRunner::Outcome ScriptRunner::move(const Command& command) {
+    if (auto broken = needFinger(command, command.finger, true))
+        return *broken;
+    std::string why;
+    auto at = resolve(command.target, &why);
+    if (!at)
+        return fail(command, why);
+    slide(command.finger, fingers_[command.finger].getLocation(), *at, command.seconds);
+    return Outcome::Ok;
+}
 
-        case Op::ExpectScene: {
-            const std::string found = sceneClass(engine::Engine::get().director().getRunningScene());
-            if (found != command.word) return fail(command, "the running scene is " + found);
-            return Outcome::Ok;
+ScriptRunner::Outcome ScriptRunner::up(const Command& command) {
+    if (auto broken = needFinger(command, command.finger, true))
+        return *broken;
+    engine::Vec2 at = fingers_[command.finger].getLocation();
+    if (command.hasTarget) {
+        std::string why;
+        auto resolved = resolve(command.target, &why);
+        if (!resolved)
+            return fail(command, why);
+        at = *resolved;
+    }
+    touch(command.finger, kEnded, at);
+    return Outcome::Ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::drag(const Command& command) {
+    std::string why;
+    auto from = resolve(command.target, &why);
+    if (!from)
+        return fail(command, why);
+    auto to = resolve(command.to, &why);
+    if (!to)
+        return fail(command, why);
+    if (auto broken = needFinger(command, 0, false))
+        return *broken;
+    touch(0, kBegan, *from);
+    slide(0, *from, *to, command.seconds > 0 ? command.seconds : kDefaultDragSeconds);
+    touch(0, kEnded, *to);
+    return Outcome::Ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::stroke(const Command& command) {
+    const std::string path =
+        command.word.front() == '/' ? command.word : scriptFolder_ + "/" + command.word;
+    std::ifstream in(path);
+    if (!in)
+        return fail(command, "cannot read stroke file \"" + path + "\"", Outcome::Malformed);
+    engine::Json points = engine::Json::parse(in, nullptr, false);
+    if (!points.is_array() || points.empty()) {
+        return fail(command, "stroke file \"" + path + "\" is not a list of points",
+                    Outcome::Malformed);
+    }
+    std::vector<engine::Vec2> stroke;
+    for (const auto& p : points) {
+        if (!p.is_object() || !p.contains("x") || !p.contains("y") || !p["x"].is_number() ||
+            !p["y"].is_number()) {
+            return fail(command, "stroke file \"" + path + "\" has a point without numeric x and y",
+                        Outcome::Malformed);
         }
-        case Op::ExpectVisible:
-        case Op::ExpectHidden: {
-            engine::Node* node = resolveNode(command.target, &why);
-            if (!node)
-                return fail(command, why);
-            const bool visible = node->isVisibleInTree();
-            if (visible != (command.op == Op::ExpectVisible)) {
-                return fail(command,
-                            command.target.text + " is " + (visible ? "visible" : "hidden"));
-            }
-            return Outcome::Ok;
-        }
-        case Op::ExpectText: {
-            std::vector<std::string> shown;
-            bool found = false;
-            forEachInDrawingOrder(sceneRoot(), [&](engine::Node* node) {
-                auto* label = dynamic_cast<engine::Label*>(node);
-                if (!label || !label->isVisibleInTree())
-                    return;
-                shown.push_back(label->getString());
-                if (label->getString() == command.word)
-                    found = true;
-            });
-            if (!found)
-                return fail(command, "visible labels show " + joinValues(shown));
-            return Outcome::Ok;
-        }
-        case Op::ExpectStore: {
-            if (!services_.storeValue)
-                return fail(command, "no store is available here");
-            const bool asBoolean = command.value == "true" || command.value == "false";
-            const std::string value = services_.storeValue(command.word, asBoolean);
-            if (value != command.value) {
-                return fail(command, "\"" + command.word + "\" is " + value);
-            }
-            return Outcome::Ok;
-        }
-        case Op::ExpectSound:
-            if (!log_.seenSinceMark("sound", "path", command.word)) {
-                return fail(command,
-                            "sounds played: " + joinValues(log_.valuesSinceMark("sound", "path")));
-            }
-            return Outcome::Ok;
-        case Op::ExpectMusic: {
-            const std::string playing = services_.currentMusic ? services_.currentMusic() : "";
-            if (playing != command.word) {
-                return fail(command, playing.empty() ? "no music is playing"
-                                                     : "the music playing is \"" + playing + "\"");
-            }
-            return Outcome::Ok;
-        }
-        case Op::ExpectTimeline:
-            if (!log_.seenSinceMark("timeline", "name", command.word)) {
-                return fail(command, "timelines started: " +
-                                         joinValues(log_.valuesSinceMark("timeline", "name")));
-            }
-            return Outcome::Ok;
+        stroke.push_back(clampToScreen({p["x"].get<float>(), p["y"].get<float>()}));
+    }
+    if (auto broken = needFinger(command, 0, false))
+        return *broken;
+    touch(0, kBegan, stroke.front());
+    for (size_t i = 1; i < stroke.size(); ++i)
+        touch(0, kMoved, stroke[i]);
+    touch(0, kEnded, stroke.back());
+    return Outcome::Ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::follow(const Command& command) {
+    if (auto broken = needFinger(command, command.finger, true))
+        return *broken;
+    for (int i = framesFor(command.seconds); i > 0; --i) {
+        std::string why;
+        auto at = resolve(command.target, &why);
+        if (!at)
+            return fail(command, why);
+        touch(command.finger, kMoved, *at);
+    }
+    return Outcome::Ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::back(const Command&) {
+    engine::Engine::get().backKey().dispatchBackKey();
+    services_.stepFrame();
+    return Outcome::Ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::screenshot(const Command& command) {
+    if (!services_.screenshot)
+        return fail(command, "screenshots are not available here");
+    std::string why;
+    if (!services_.screenshot(command.word, &why))
+        return fail(command, why);
+    return Outcome::Ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::dump(const Command& command) {
+    std::ofstream out(command.word);
+    if (!out)
+        return fail(command, "cannot write \"" + command.word + "\"");
+    out << dumpTree(sceneRoot()).dump(1) << "\n";
+    return Outcome::Ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::mark(const Command&) {
+    log_.mark();
+    return Outcome::Ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::expectScene(const Command& command) {
+    const std::string found = sceneClass(engine::Engine::get().director().getRunningScene());
+    if (found != command.word)
+        return fail(command, "the running scene is " + found);
+    return Outcome::Ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::expectVisibility(const Command& command) {
+    std::string why;
+    engine::Node* node = resolveNode(command.target, &why);
+    if (!node)
+        return fail(command, why);
+    const bool visible = node->isVisibleInTree();
+    if (visible != (command.op == Op::ExpectVisible))
+        return fail(command, command.target.text + " is " + (visible ? "visible" : "hidden"));
+    return Outcome::Ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::expectText(const Command& command) {
+    std::vector<std::string> shown;
+    bool found = false;
+    forEachInDrawingOrder(sceneRoot(), [&](engine::Node* node) {
+        auto* label = dynamic_cast<engine::Label*>(node);
+        if (!label || !label->isVisibleInTree())
+            return;
+        shown.push_back(label->getString());
+        if (label->getString() == command.word)
+            found = true;
+    });
+    if (!found)
+        return fail(command, "visible labels show " + joinValues(shown));
+    return Outcome::Ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::expectStore(const Command& command) {
+    if (!services_.storeValue)
+        return fail(command, "no store is available here");
+    const bool asBoolean = command.value == "true" || command.value == "false";
+    const std::string value = services_.storeValue(command.word, asBoolean);
+    if (value != command.value)
+        return fail(command, "\"" + command.word + "\" is " + value);
+    return Outcome::Ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::expectSound(const Command& command) {
+    if (!log_.seenSinceMark("sound", "path", command.word))
+        return fail(command, "sounds played: " + joinValues(log_.valuesSinceMark("sound", "path")));
+    return Outcome::Ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::expectMusic(const Command& command) {
+    const std::string playing = services_.currentMusic ? services_.currentMusic() : "";
+    if (playing != command.word) {
+        return fail(command, playing.empty() ? "no music is playing"
+                                             : "the music playing is \"" + playing + "\"");
+    }
+    return Outcome::Ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::expectTimeline(const Command& command) {
+    if (!log_.seenSinceMark("timeline", "name", command.word)) {
+        return fail(command,
+                    "timelines started: " + joinValues(log_.valuesSinceMark("timeline", "name")));
     }
     return Outcome::Ok;
 }

@@ -43,8 +43,31 @@ class ScriptRunner {
 
   private:
     enum class Outcome { Ok, Failed, Malformed };
+    /// Runs one command through its handler in the runner's table of commands.
     Outcome execute(const Command& command);
     Outcome fail(const Command& command, const std::string& why, Outcome kind = Outcome::Failed);
+
+    // One handler per command.
+    Outcome wait(const Command& command);
+    Outcome tap(const Command& command);
+    Outcome down(const Command& command);
+    Outcome move(const Command& command);
+    Outcome up(const Command& command);
+    Outcome drag(const Command& command);
+    Outcome stroke(const Command& command);
+    Outcome follow(const Command& command);
+    Outcome back(const Command& command);
+    Outcome screenshot(const Command& command);
+    Outcome dump(const Command& command);
+    Outcome mark(const Command& command);
+    Outcome expectScene(const Command& command);
+    /// expect visible and expect hidden.
+    Outcome expectVisibility(const Command& command);
+    Outcome expectText(const Command& command);
+    Outcome expectStore(const Command& command);
+    Outcome expectSound(const Command& command);
+    Outcome expectMusic(const Command& command);
+    Outcome expectTimeline(const Command& command);
 
     std::optional<engine::Vec2> resolve(const Target& target, std::string* why) const;
     engine::Node* sceneRoot() const;
@@ -52,7 +75,11 @@ class ScriptRunner {
 
     void frames(double seconds);
     void touch(int finger, int phase, engine::Vec2 at);
+    /// Moves a finger that is down from `from` to `to` in even steps, one a frame.
+    void slide(int finger, engine::Vec2 from, engine::Vec2 to, double seconds);
     bool fingerDown(int finger) const { return fingers_.count(finger) > 0; }
+    /// A broken command's outcome when `finger` is not down (`down`) or is already down.
+    std::optional<Outcome> needFinger(const Command& command, int finger, bool down);
 
     RunnerServices services_;
     EventLog& log_;

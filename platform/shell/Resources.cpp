@@ -25,6 +25,11 @@ std::string findResources(const std::string& requested) {
     }
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
     if (!error) {
+        // Installed: <prefix>/bin/twenty-tricks beside <prefix>/share/twenty-tricks, wherever the
+        // prefix is (/usr, /usr/local, a package unpacked somewhere else).
+        const fs::path installed = executable.parent_path().parent_path() / TT_INSTALLED_RESOURCES;
+        if (isAssetFolder(installed))
+            return installed.string();
         fs::path folder = executable.parent_path();
         for (int up = 0; up < 5 && !folder.empty(); ++up, folder = folder.parent_path()) {
             if (isAssetFolder(folder / "Resources"))

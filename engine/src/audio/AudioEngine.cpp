@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -22,6 +24,53 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr int kChannelsAtStart = 32;
 constexpr int kMostChannels = 256;
+
+// The last stage of the mix, on SDL's audio thread. Every file peaks at up to -1 dBFS, so the
+// music and one effect together would reach +5 dBFS: the sum is taken down 6 dB, which keeps a
+// loud effect over a loud bar of music just under full scale. Where more sounds than that meet,
+// a limiter takes the whole buffer down as far as its loudest sample needs (so no sample ever
+// passes the ceiling) and comes back up over a fifth of a second. The mixer works in floats,
+// so nothing was cut off before this stage sees it.
+class MasterStage {
+  public:
+    static constexpr float kHeadroom = 0.5f;
+    static constexpr float kCeiling = 0.89f;  // -1 dBFS
+    static constexpr float kReleasePerSecond = 5.0f;
+
+    // The mix's frame rate and channel count, as the device was opened with them.
+    void setFormat(int frameRate, int channels) {
+        releasePerSample_ = kReleasePerSecond / static_cast<float>(frameRate * channels);
+    }
+    void setMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
+
+    // SDL_mixer's post-mix callback: `data` is the interleaved float mix of one buffer.
+    static void process(void* self, Uint8* data, int bytes) {
+        static_cast<MasterStage*>(self)->apply(reinterpret_cast<float*>(data),
+                                               static_cast<size_t>(bytes) / sizeof(float));
+    }
+
+  private:
+    void apply(float* samples, size_t count) {
+        if (muted_.load(std::memory_order_relaxed)) {
+            std::fill(samples, samples + count, 0.0f);
+            return;
+        }
+        float peak = 0;
+        for (size_t i = 0; i < count; ++i)
+            peak = std::max(peak, std::abs(samples[i]));
+        const float released =
+            std::min(1.0f, gain_ + releasePerSample_ * static_cast<float>(count));
+        const float needed = peak * kHeadroom > kCeiling ? kCeiling / (peak * kHeadroom) : 1.0f;
+        gain_ = std::min(released, needed);
+        const float total = kHeadroom * gain_;
+        for (size_t i = 0; i < count; ++i)
+            samples[i] *= total;
+    }
+
+    std::atomic<bool> muted_{false};
+    float releasePerSample_ = kReleasePerSecond / (2.0f * kSampleRate);
+    float gain_ = 1.0f;  // the limiter's, audio thread only
+};
 
 struct ChunkDeleter {
     void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
@@ -46,7 +95,7 @@ bool openDevice(const char* driver, std::string* why) {
     const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (driver)
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (initialised && Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024) == 0)
+    if (initialised && Mix_OpenAudio(kSampleRate, AUDIO_F32SYS, 2, 1024) == 0)
         return true;
     *why = SDL_GetError();
     if (initialised)
@@ -63,8 +112,10 @@ struct AudioEngine::Mixer {
     unsigned nextEffectId = 1;
     std::string musicPath;
     std::set<std::string, std::less<>> reportedFiles;
+    MasterStage master;
 
     ~Mixer() {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
         tracks.clear();
@@ -210,9 +261,21 @@ AudioEngine::Mixer* AudioEngine::mixer() {
     }
     mixer_ = std::make_unique<Mixer>();
     mixer_->silent = silent;
+    int frameRate = kSampleRate, channels = 2;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frameRate, &format, &channels);
+    mixer_->master.setFormat(frameRate, channels);
+    mixer_->master.setMuted(muted_);
+    Mix_SetPostMix(&MasterStage::process, &mixer_->master);
     mixer_->channelEffect.assign(kChannelsAtStart, 0);
     Mix_AllocateChannels(kChannelsAtStart);
     return mixer_.get();
+}
+
+void AudioEngine::setMuted(bool muted) {
+    muted_ = muted;
+    if (mixer_)
+        mixer_->master.setMuted(muted);
 }
 
 bool AudioEngine::preloadBackgroundMusic(const std::string& path) {

@@ -73,6 +73,9 @@ void TouchDispatcher::applyPending() {
 }
 
 void TouchDispatcher::dispatch(TouchPhase phase, const Touch& touch) {
+    // Every finger event is reported, also one that a transition keeps from the delegates.
+    if (observer_)
+        observer_(phase, touch);
     if (!enabled_)
         return;
     ++dispatchDepth_;
@@ -135,8 +138,10 @@ bool BackKeyDispatcher::hasDelegate(BackKeyDelegate* delegate) const {
 }
 
 void BackKeyDispatcher::dispatchBackKey() {
-    if (observer_) observer_();
-    if (!enabled_) return;
+    if (observer_)
+        observer_();
+    if (!enabled_)
+        return;
     ++dispatchDepth_;
     const size_t count = delegates_.size();
     for (size_t i = 0; i < count; ++i) {

@@ -4,6 +4,9 @@
 // Background tracks are read into memory when preloaded and kept until the engine ends; effects
 // are decoded when preloaded (or on first play) and kept until unloaded.
 //
+// Everything is mixed with 6 dB of headroom and a limiter behind it, so what is heard never
+// passes -1 dBFS however many sounds meet.
+//
 // Without a sound device (CI, --headless) the engine opens SDL's "dummy" driver: everything is
 // decoded, mixed and timed as usual, only nothing is heard, so the playing state stays true.
 //
@@ -98,6 +101,11 @@ class AudioEngine {
     void setOutput(AudioOutput output);
     /// True once the device is open and nothing is heard (chosen, or no sound device exists).
     bool isSilent() const;
+    /// Mutes or unmutes the music and every effect at once. Muted sounds go on playing (and
+    /// report as playing), only nothing of them is heard.
+    void setMuted(bool muted);
+    /// True while muted.
+    bool isMuted() const { return muted_; }
 
     /// Reads a background track and keeps it ready; false when it cannot be read or decoded.
     bool preloadBackgroundMusic(const std::string& path);
@@ -143,6 +151,7 @@ class AudioEngine {
     AudioOutput output_ = AudioOutput::Automatic;
     std::unique_ptr<Mixer> mixer_;
     bool openFailed_ = false;
+    bool muted_ = false;
     AudioObserver* observer_ = nullptr;
 };
 

@@ -49,7 +49,8 @@ class TouchDispatcher {
 
     /// Delivers one finger event.
     void dispatch(TouchPhase phase, const Touch& touch);
-    /// Told of every finger event before it is delivered (the event log).
+    /// Told of every finger event before it is delivered, also while dispatching is off (the
+    /// event log).
     using Observer = std::function<void(TouchPhase phase, const Touch& touch)>;
     void setObserver(Observer observer) { observer_ = std::move(observer); }
 
