@@ -1,6 +1,6 @@
 # Copies the page's files next to the built game and writes the service worker with a version
 # made of the hashes of everything it keeps offline. Run as a script: -DPAGE=... -DOUT=...
-file(COPY ${PAGE}/ DESTINATION ${OUT} PATTERN "*.in" EXCLUDE PATTERN "icon.svg" EXCLUDE)
+file(COPY ${PAGE}/ DESTINATION ${OUT} PATTERN "*.in" EXCLUDE)
 set(hashes "")
 foreach(file index.html page.js page.css manifest.webmanifest twenty-tricks.js twenty-tricks.wasm
              twenty-tricks.data)
