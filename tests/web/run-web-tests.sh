@@ -3,6 +3,6 @@
 # build in Debian's headless Chromium.
 #   tests/web/run-web-tests.sh [--page build/web] [--native GAME] [--out DIR]
 set -euo pipefail
-cd "$(dirname "$0")"
-npm ci --no-audit --no-fund --prefer-offline >/dev/null
-exec node run.mjs "$@"
+here=$(dirname "$0")
+(cd "$here" && npm ci --no-audit --no-fund --prefer-offline >/dev/null)
+exec node "$here/run.mjs" "$@"

@@ -195,6 +195,7 @@
       showError(error.message);
       return;
     }
+    performance.mark('downloaded');
     const seedFiles = store ? [[saveDir + '/store.txt', store]] : [];
     window.Module = {
       arguments: args,
@@ -222,7 +223,8 @@
         const times = Module.frameTimes;
         if (times.length === 0) {
           byId('loading').hidden = true;
-          console.log('first frame drawn ' + performance.now().toFixed(0) + ' ms after navigation');
+          const mark = performance.mark('first frame drawn');
+          console.log(`first frame drawn ${mark.startTime.toFixed(0)} ms after navigation`);
         }
         times.push(milliseconds);
         if (times.length > 3600) times.splice(0, 600);
