@@ -21,7 +21,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::logDebug("AppDelegate::applicationDidFinishLaunching");
     engine::Director& director = engine::Engine::get().director();
     director.setOpenGLView(engine::Engine::get().platform().glView());
-    director.setDesignResolutionSize({960, 640}, engine::ResolutionPolicy::ShowAll);
+    setDesignResolution(director);
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     engine::Engine::get().spriteFrames().addSpriteFramesWithFile(kTransitionSheet);
@@ -41,6 +41,10 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Engine::get().director().startAnimation();
+}
+
+void AppDelegate::setDesignResolution(engine::Director& director) {
+    director.setDesignResolutionSize({960, 640}, engine::ResolutionPolicy::ShowAll);
 }
 
 bool AppDelegate::startAt(const std::string& sceneName) {

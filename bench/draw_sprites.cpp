@@ -48,6 +48,8 @@ struct Bench {
     engine::Ref<engine::Scene> scene = engine::Scene::create();
 
     Bench() {
+        if (target)
+            engine.director().setFrameSize(target->pixelSize());  // the design area follows it
         for (int i = 0; i < kSprites; ++i) {
             auto sprite = engine::Sprite::createWithTexture(texture);
             sprite->setPosition(static_cast<float>((i * 37) % 960),

@@ -6,6 +6,9 @@
 //                   scene's busiest timeline runs and a finger drags across (under 0.2 ms)
 //   draw/S          one frame drawn offscreen at 960 x 640 through GlRenderer (under 4 ms)
 //   plain_draw/S    the limit: the same quads from one vertex buffer, one draw per texture
+//   build_cold_2x/S the cold build with the double picture set (two pixels per design unit)
+//   textures_on_stage/S, textures_on_stage_2x/S  the texture cache's bytes while the scene is
+//                   on the stage over the title, with each picture set
 //   textures_after_leave/S  the texture cache's bytes after the scene was left and purged
 // and the whole launch up to the first drawn title frame (under 300 ms). Everything runs
 // headless (EGL surfaceless) and writes only into a temp folder of its own. Times are read
@@ -278,12 +281,13 @@ void emptyPictureCaches(engine::Engine& engine) {
     engine.spriteFrames().addSpriteFramesWithFile("tps/transition.plist");
 }
 
-void BM_Build(benchmark::State& state, const SceneEntry* entry, bool cold) {
+void BM_Build(benchmark::State& state, const SceneEntry* entry, bool cold, float contentScale) {
     Stage stage(false);
     if (!stage.ready()) {
         state.SkipWithError("the title could not be launched");
         return;
     }
+    stage.engine.director().setContentScaleFactor(contentScale);
     engine::Ref<engine::Scene> warm = entry->build();  // loads its pictures: the cache is warm
     engine::Ref<engine::Scene> scene;
     for (auto _ : state) {
@@ -592,6 +596,31 @@ void BM_PlainDraw(benchmark::State& state, const SceneEntry* entry) {
     stage.target->endFrame();
 }
 
+// --- textures on the stage ----------------------------------------------------------------------
+
+void BM_TexturesOnStage(benchmark::State& state, const SceneEntry* entry, float contentScale) {
+    Stage stage(false);
+    if (!stage.ready()) {
+        state.SkipWithError("the title could not be launched");
+        return;
+    }
+    stage.engine.director().setContentScaleFactor(contentScale);
+    engine::TextureCache& textures = stage.engine.textures();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        stage.backToTitle();
+        stage.frames(1);
+        emptyPictureCaches(stage.engine);
+        if (!stage.enter(*entry)) {
+            state.SkipWithError("the scene could not be built");
+            break;
+        }
+        textures.removeUnusedTextures();
+        bytes = textures.memoryBytes();
+    }
+    state.counters["texture_bytes"] = static_cast<double>(bytes);
+}
+
 // --- textures after leaving ----------------------------------------------------------------------
 
 void BM_TexturesAfterLeave(benchmark::State& state, const SceneEntry* entry) {
@@ -620,10 +649,22 @@ void BM_TexturesAfterLeave(benchmark::State& state, const SceneEntry* entry) {
 [[maybe_unused]] const bool scenesRegistered = [] {
     for (const SceneEntry& entry : allScenes()) {
         const SceneEntry* scene = &entry;
-        benchmark::RegisterBenchmark(("build_warm/" + entry.name).c_str(), BM_Build, scene, false)
+        benchmark::RegisterBenchmark(("build_warm/" + entry.name).c_str(), BM_Build, scene, false,
+                                     1.f)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("build_cold/" + entry.name).c_str(), BM_Build, scene, true)
+        benchmark::RegisterBenchmark(("build_cold/" + entry.name).c_str(), BM_Build, scene, true,
+                                     1.f)
             ->Unit(benchmark::kMillisecond);
+        // The same with the double picture set, as a screen of two pixels per unit loads it.
+        benchmark::RegisterBenchmark(("build_cold_2x/" + entry.name).c_str(), BM_Build, scene,
+                                     true, 2.f)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("textures_on_stage/" + entry.name).c_str(),
+                                     BM_TexturesOnStage, scene, 1.f)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark(("textures_on_stage_2x/" + entry.name).c_str(),
+                                     BM_TexturesOnStage, scene, 2.f)
+            ->Iterations(1);
         benchmark::RegisterBenchmark(("update/" + entry.name).c_str(), BM_Update, scene)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("draw/" + entry.name).c_str(), BM_Draw, scene)

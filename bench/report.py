@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Turns the benchmark results (Google Benchmark JSON files, whole_game.json, bunnymark.json)
-into docs/performance.md: one row per scene, the whole-game figures and the side-by-side ratios,
-each against its target, with the machine they were measured on.
+"""Turns the benchmark results (Google Benchmark JSON files, whole_game.json, bunnymark.json,
+idle_cpu.json) into docs/performance.md: one row per scene, the whole-game figures, the two
+picture sets, the side-by-side ratios and the still screen's CPU time, each against its target,
+with the machine they were measured on.
 
     bench/report.py --results build/bench/results --out docs/performance.md
 """
@@ -11,6 +12,7 @@ import glob
 import json
 import os
 import platform
+import struct
 import subprocess
 
 SCENES = ["MainScene", "Welcom", "Welcom2", "SelectScene", "Finish"] + [
@@ -18,6 +20,9 @@ SCENES = ["MainScene", "Welcom", "Welcom2", "SelectScene", "Finish"] + [
 SCENE_TITLES = {"MainScene": "title", "Welcom": "intro page 1", "Welcom2": "intro page 2",
                 "SelectScene": "level select", "Finish": "finale"}
 UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources")
+# The folders of pictures, each with its twice-the-resolution twin beside it.
+PICTURE_FOLDERS = ["image", "tps", "fonts"]
 
 
 def load_benchmarks(results):
@@ -27,7 +32,7 @@ def load_benchmarks(results):
         with open(path, encoding="utf-8") as source:
             data = json.load(source)
         for entry in data.get("benchmarks", []):
-            name = entry.get("run_name", entry["name"])
+            name = entry.get("run_name", entry["name"]).split("/iterations:")[0]
             if entry.get("run_type") == "aggregate":
                 if entry.get("aggregate_name") != "median":
                     continue
@@ -135,6 +140,98 @@ def scene_table(bench):
     return lines, misses
 
 
+def picture_set(suffix):
+    """Files, bytes on disk and bytes decoded (RGBA) of one picture set."""
+    files = disk = decoded = 0
+    for folder in PICTURE_FOLDERS:
+        for root, _, names in os.walk(os.path.join(RESOURCES, folder + suffix)):
+            for name in names:
+                if not name.endswith(".png"):
+                    continue
+                path = os.path.join(root, name)
+                with open(path, "rb") as picture:
+                    header = picture.read(24)
+                width, height = struct.unpack(">II", header[16:24])
+                files += 1
+                disk += os.path.getsize(path)
+                decoded += width * height * 4
+    return files, disk, decoded
+
+
+def picture_sets_section(bench):
+    mib = 1024 * 1024
+    plain, double = picture_set(""), picture_set("@2x")
+    lines = ["## The two picture sets", "",
+             "A screen of 1.5 or more pixels per design unit (a window of 1440 x 960 or more, a "
+             "phone's or a browser's high-density display) shows the double set, drawn from the "
+             "same SVG sources at twice the resolution (`image@2x/`, `tps@2x/`, `fonts@2x/`), and "
+             "rasterises text at twice its size; sizes and positions stay in design units. The "
+             "whole set decoded is what every picture of it would take in texture memory at "
+             "once; a scene on the stage holds its own pictures, the fonts and the transition "
+             "sheet (which alone is 4.7 MiB plain and 18.9 MiB double). The cold build empties "
+             "the texture and sprite-frame caches first (target: under 60 ms).", "",
+             "| Set | Pictures | On disk (MiB) | Whole set decoded (MiB) |", "|---|---:|---:|---:|",
+             f"| plain (1 pixel per unit) | {plain[0]} | {plain[1] / mib:.2f} | "
+             f"{plain[2] / mib:.1f} |",
+             f"| double (2 pixels per unit) | {double[0]} | {double[1] / mib:.2f} | "
+             f"{double[2] / mib:.1f} |", ""]
+    rows, misses, busiest = [], [], None
+    for scene in SCENES:
+        cold, cold2 = bench.get(f"build_cold/{scene}"), bench.get(f"build_cold_2x/{scene}")
+        held, held2 = bench.get(f"textures_on_stage/{scene}"), bench.get(
+            f"textures_on_stage_2x/{scene}")
+        if not any((cold2, held, held2)):
+            continue
+        if cold2 and (busiest is None or cold2["ms"] > busiest[1]["ms"]):
+            busiest = (scene, cold2, cold)
+        if cold2 and cold2["ms"] >= 60:
+            misses.append(f"{scene}: cold build with the double set {cold2['ms']:.1f} ms "
+                          "(target 60 ms)")
+        texture = lambda entry: "n/a" if not entry or "texture_bytes" not in entry else \
+            f"{entry['texture_bytes'] / mib:.1f}"
+        rows.append(f"| {scene} | {texture(held)} | {texture(held2)} | {ms(cold)} | "
+                    f"{ms(cold2)} |")
+    if rows:
+        lines += ["| Scene | Textures on stage, plain (MiB) | Textures on stage, double (MiB) |"
+                  " Cold build, plain (ms) | Cold build, double (ms) |",
+                  "|---|---:|---:|---:|---:|"] + rows + [""]
+    if busiest:
+        scene, cold2, cold = busiest
+        lines += [f"The busiest cold build is {scene}'s: {ms(cold)} ms with the plain set, "
+                  f"{ms(cold2)} ms with the double set.", ""]
+    lines += ["That a window of 1920 x 1280 shows detail a plain enlargement of the 960 x 640 "
+              "frame lacks is checked by `tests/render/SharpnessTest.cpp`: the level select drawn "
+              "offscreen at 1920 x 1280 has more than twice the edge energy (mean squared step "
+              "between neighbouring pixels) of its 960 x 640 frame enlarged bilinearly.", ""]
+    return lines, misses
+
+
+def idle_section(idle):
+    programs = idle.get("programs", {})
+    lines = ["## A still screen", "",
+             "CPU time over "
+             f"{idle.get('seconds', 10):.0f} seconds with nothing moving, each program in turn in "
+             "one virtual display (Xvfb, the software rasterizer) in a 960 x 640 window, as a "
+             "share of one core (all threads, user and system), beside what the display server "
+             "spent meanwhile. Ours steps its fixed 60 Hz clock every frame but draws and presents "
+             "only the frames whose picture changed; LOVE 11 and SFML 2.5 draw one still picture "
+             "every frame at 60 frames a second, as their loops do (bench/peers/still/). The title "
+             "is not still: its logo rocks on a looping timeline, so it is drawn every frame. "
+             "Target: the still level select under 3% of one core.", "",
+             "| Program | CPU (% of one core) | Display server (%) |", "|---|---:|---:|"]
+    for key in ("ours-select", "ours-title", "ours-round", "love", "sfml"):
+        run = programs.get(key)
+        if run:
+            lines.append(f"| {run['title']} | {run['cpu_percent']:.1f} | "
+                         f"{run['display_percent']:.1f} |")
+    lines.append("")
+    misses = []
+    select = programs.get("ours-select")
+    if select and select["cpu_percent"] >= 3:
+        misses.append(f"still level select: {select['cpu_percent']:.1f}% of one core (target 3%)")
+    return lines, misses
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--results", required=True)
@@ -144,6 +241,7 @@ def main():
     bench = load_benchmarks(args.results)
     whole = load_json(args.results, "whole_game.json") or {}
     bunny = load_json(args.results, "bunnymark.json") or {}
+    idle = load_json(args.results, "idle_cpu.json") or {}
     host = machine()
 
     out = ["# Performance", "",
@@ -197,6 +295,10 @@ def main():
                    f"{worst_gesture * 1000:.1f} us | under 50 us | "
                    f"{verdict(worst_gesture * 1000, 50)} |")
     out.append("")
+
+    sets, set_misses = picture_sets_section(bench)
+    out += sets
+    misses += set_misses
 
     out += ["## Side by side", "", "Each pair was measured in the same run.", "",
             "| Comparison | Ours | Limit or peer | Ratio | Target | |",
@@ -258,9 +360,15 @@ def main():
                 misses.append("bunnymark: not ahead of both peers")
         out.append("")
 
+    if idle:
+        still, still_misses = idle_section(idle)
+        out += still
+        misses += still_misses
+
     rest = [(name, entry) for name, entry in sorted(bench.items())
-            if not name.split("/")[0] in ("build_warm", "build_cold", "update", "draw",
-                                          "plain_draw", "textures_after_leave", "gesture",
+            if not name.split("/")[0] in ("build_warm", "build_cold", "build_cold_2x", "update",
+                                          "draw", "plain_draw", "textures_after_leave",
+                                          "textures_on_stage", "textures_on_stage_2x", "gesture",
                                           "actions")
             and name not in ("launch_to_first_title_frame", "BM_NodeTreeThroughGlRenderer",
                              "BM_PlainLoopOneDrawCall")]

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and the benchmarks in Release, runs every benchmark under bench/, times whole
 # runs of the game (the launch, the headless playthrough with and without drawing every frame,
-# its peak memory), runs the bunnymark against its two peers under a virtual display, and writes
-# the figures to docs/performance.md.
+# its peak memory), runs the bunnymark and a still screen against two peers under a virtual
+# display, and writes the figures to docs/performance.md.
 #   bench/run-benchmarks.sh [--quick]      (--quick: one repetition each, for trying it out)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +29,9 @@ python3 bench/whole_game.py --game build/bench/platform/twenty-tricks --out "$re
 
 echo "== bunnymark against its peers"
 bench/peers/run-bunnymark.sh --json "$results/bunnymark.json"
+
+echo "== a still screen against its peers"
+python3 bench/idle_cpu.py --game build/bench/platform/twenty-tricks --json "$results/idle_cpu.json"
 
 python3 bench/report.py --results "$results" --out docs/performance.md
 echo "Wrote docs/performance.md"

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "AppDelegate.h"
 #include "engine/Engine.h"
 #include "engine/director/Director.h"
+#include "engine/director/GLView.h"
 #include "engine/director/HeadlessClock.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
 #include "shell/GameHost.h"
 
@@ -13,6 +16,9 @@ namespace shell {
 
 int previewLayout(const PreviewRequest& request,
                   const std::function<bool(const std::string&, std::string*)>& screenshot) {
+    auto& director = engine::Engine::get().director();
+    director.setOpenGLView(engine::Engine::get().platform().glView());
+    AppDelegate::setDesignResolution(director);
     // The engine's own node kinds stand in for the game's classes: the picture shows the
     // layout as drawn, without the game's logic running on it.
     auto library = engine::NodeLoaderLibrary::create();
@@ -27,7 +33,6 @@ int previewLayout(const PreviewRequest& request,
     engine::Ref<engine::AnimationManager> manager = reader->getAnimationManager();
     auto scene = engine::Scene::create();
     scene->addChild(root);
-    auto& director = engine::Engine::get().director();
     director.runWithScene(scene);
     engine::HeadlessClock clock;
     clock.step();

@@ -35,6 +35,7 @@ bool WindowLoop::open() {
     if (!renderer_->isReady())
         return false;
     renderer_->setReleasePixelsOnUpload(true);  // it lives as long as the game
+    useDrawableScale();
     window_->setAppEventHandler([this](engine::AppEvent event) {
         auto& engine = host_.engine();
         switch (event) {
@@ -53,14 +54,24 @@ bool WindowLoop::open() {
     return host_.launch();
 }
 
+void WindowLoop::useDrawableScale() {
+    auto& director = host_.engine().director();
+    director.setContentScaleFactor(director.framePixelsPerDesignUnit());
+}
+
 bool WindowLoop::frame() {
     auto& director = host_.engine().director();
     window_->pollEvents();
-    window_->beginFrame();
-    renderer_->beginFrame(director);
-    director.drawFrame(kFrameSeconds, renderer_.get());
-    renderer_->endFrame();
-    window_->endFrame();
+    useDrawableScale();
+    director.stepFrame(kFrameSeconds);
+    // A frame in which nothing on screen changed is not drawn: the last picture stays.
+    if (director.needsRedraw() && !director.isEnded()) {
+        window_->beginFrame();
+        renderer_->beginFrame(director);
+        director.renderFrame(*renderer_);
+        renderer_->endFrame();
+        window_->endFrame();
+    }
     host_.countFrame();
     return !window_->isQuitRequested() && !director.isEnded();
 }

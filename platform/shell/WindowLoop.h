@@ -2,7 +2,8 @@
 //
 // open() makes the window and launches the game; frame() is one turn of the loop (poll the
 // window's events, which hand fingers and the back key to the engine's dispatchers, step the
-// fixed 60 Hz clock and draw); run() repeats it, paced to the director's frame rate. A main
+// fixed 60 Hz clock and draw when the picture changed); run() repeats it, paced to the
+// director's frame rate. A main
 // loop that another system drives (a browser's) calls open() once and frame() on each of its
 // turns.
 #pragma once
@@ -36,6 +37,9 @@ class WindowLoop {
     int run();
 
   private:
+    /// Pictures and text follow the drawable's pixels per design unit.
+    void useDrawableScale();
+
     GameHost& host_;
     std::unique_ptr<engine::WindowTarget> window_;
     std::unique_ptr<TargetView> view_;

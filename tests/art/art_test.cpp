@@ -151,6 +151,35 @@ TEST(ShippedPictures, FullScreenBackgroundsStaySmall) {
     }
 }
 
+TEST(DoublePictureSet, EveryPictureHasATwinOfExactlyTwiceItsSizeAndNoTwinIsAlone) {
+    // A screen of two pixels per design unit draws the twin over the plain picture's size:
+    // anything but exactly twice would stretch it.
+    const std::pair<fs::path, fs::path> sets[] = {
+        {"image", "image@2x"}, {"tps", "tps@2x"}, {"fonts", "fonts@2x"}};
+    int twins = 0;
+    for (const auto& [plainFolder, doubleFolder] : sets) {
+        for (const auto& entry : fs::recursive_directory_iterator(kResources / plainFolder)) {
+            if (entry.path().extension() != ".png")
+                continue;
+            const fs::path relative = fs::relative(entry.path(), kResources / plainFolder);
+            SCOPED_TRACE(relative.string());
+            const auto plain = pngSize(entry.path());
+            const auto twice = pngSize(kResources / doubleFolder / relative);
+            ASSERT_TRUE(plain.has_value());
+            ASSERT_TRUE(twice.has_value()) << "no twin in " << doubleFolder;
+            EXPECT_EQ(twice->width, 2 * plain->width);
+            EXPECT_EQ(twice->height, 2 * plain->height);
+            ++twins;
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(kResources / doubleFolder)) {
+            const fs::path relative = fs::relative(entry.path(), kResources / doubleFolder);
+            EXPECT_TRUE(fs::exists(kResources / plainFolder / relative))
+                << entry.path() << " has no plain picture";
+        }
+    }
+    EXPECT_GT(twins, 300);
+}
+
 struct SheetFrame {
     int x, y, w, h;
 };

@@ -10,6 +10,10 @@
 
 class EngineTest : public ::testing::Test {
   protected:
+    EngineTest() {
+        director().setDesignResolutionSize({960, 640}, engine::ResolutionPolicy::ShowAll);
+    }
+
     engine::Engine engine;
     engine::HeadlessClock clock;
 

@@ -168,3 +168,17 @@ TEST_F(DirectorTest, ShowAllLetterboxesAndConvertsWindowPoints) {
     EXPECT_NEAR(centre.x, 480, 1e-3);
     EXPECT_NEAR(centre.y, 320, 1e-3);
 }
+
+// The engine has no design area of its own: until the game gives one, it is the frame.
+TEST(DirectorDesignArea, IsTheFrameUntilTheGameGivesOne) {
+    engine::Engine runtime;
+    engine::Director& director = runtime.director();
+    director.setFrameSize({800, 600});
+    EXPECT_EQ(director.getWinSize(), (engine::Size{800, 600}));
+    EXPECT_FLOAT_EQ(director.getViewport().size.width, 800);
+    EXPECT_EQ(engine::Scene::create()->getContentSize(), (engine::Size{800, 600}));
+    director.setDesignResolutionSize({400, 200}, engine::ResolutionPolicy::ShowAll);
+    director.setFrameSize({1000, 1000});  // the game's area now stays when the frame changes
+    EXPECT_EQ(director.getWinSize(), (engine::Size{400, 200}));
+    EXPECT_FLOAT_EQ(director.getViewport().size.height, 500);
+}

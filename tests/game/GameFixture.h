@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AppDelegate.h"
 #include "VisibleRect.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioEngine.h"
@@ -33,12 +34,14 @@ struct ScratchFolder {
 };
 
 class GameTest : public ::testing::Test {
-protected:
+  protected:
     GameTest() {
         engine::setLogToStderr(false);
         engine::setLogSink([this](engine::LogPriority priority, std::string_view line) {
-            if (priority == engine::LogPriority::Error) errors.emplace_back(line);
+            if (priority == engine::LogPriority::Error)
+                errors.emplace_back(line);
         });
+        AppDelegate::setDesignResolution(engine.director());
         engine.files().setSearchPaths({TT_SOURCE_DIR "/Resources"});
         engine.files().setWritablePath(save.path.string());
         engine.audio().setOutput(engine::AudioOutput::Silent);

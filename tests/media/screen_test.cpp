@@ -41,6 +41,7 @@ TEST_F(ScreenTest, TitleTipAndTrailShowOnScreen) {
     auto target = engine::OffscreenTarget::create();
     if (!target)
         GTEST_SKIP() << "EGL gives no OpenGL ES 2.0 context on this machine";
+    engine.director().setFrameSize(target->pixelSize());  // the design area follows the frame
     target->beginFrame();
     auto renderer = std::make_unique<engine::GlRenderer>();
     ASSERT_TRUE(renderer->isReady());

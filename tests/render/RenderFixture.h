@@ -67,6 +67,10 @@ class RenderTest : public ::testing::Test {
     void SetUp() override {
         if (!target_)
             GTEST_SKIP() << "EGL gives no OpenGL ES 2.0 context on this machine";
+        // The design area is the target's frame, a unit to a pixel.
+        engine_.director().setFrameSize(target_->pixelSize());
+        engine_.director().setDesignResolutionSize(target_->pixelSize(),
+                                                   engine::ResolutionPolicy::ShowAll);
         target_->beginFrame();
         renderer_ = std::make_unique<engine::GlRenderer>();
         ASSERT_TRUE(renderer_->isReady());

@@ -40,6 +40,8 @@ class TouchRecorder : public engine::Layer {
 class ScriptRunnerTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The game's design area, which taps are clamped to.
+        engine.director().setDesignResolutionSize({960, 640}, engine::ResolutionPolicy::ShowAll);
         auto scene = engine::Scene::create();
         recorder = Ref<TouchRecorder>(new TouchRecorder);
         recorder->setName("root");
@@ -193,11 +195,13 @@ TEST_F(ScriptRunnerTest, BackDumpAndTimelineExpectations) {
     EXPECT_EQ(root["name"], "root");
     bool sawLabel = false, sawButton = false;
     std::function<void(const engine::Json&)> walk = [&](const engine::Json& node) {
-        if (node.value("member", "") == "m_labelLv") sawLabel = node["text"] == "Lv3";
+        if (node.value("member", "") == "m_labelLv")
+            sawLabel = node["text"] == "Lv3";
         if (node.value("selector", "") == "menuPlay") {
             sawButton = node["tag"] == 7 && node["position"]["x"] == 700;
         }
-        for (const auto& child : node.value("children", engine::Json::array())) walk(child);
+        for (const auto& child : node.value("children", engine::Json::array()))
+            walk(child);
     };
     walk(tree);
     EXPECT_TRUE(sawLabel);

@@ -6,6 +6,10 @@
   art/tps/<sheet>/<f>.svg   -> frames packed into Resources/tps/<sheet>.png + .plist
   art/characters/*.svg      -> art/characters/*.png (reference sheets, not loaded by the game)
 
+Every picture the game loads is also drawn at twice the resolution, for screens with two or more
+pixels per design unit: Resources/image@2x/, and the sheet's page Resources/tps@2x/<sheet>.png
+(packed in the same places at twice the coordinates, so the one .plist serves both).
+
 Every source may <use> the shared parts in art/common/*.svg (the boy, the bulb, outlines):
 their <defs> are inlined before rendering, so the boy is drawn from one set of parts.
 
@@ -66,8 +70,8 @@ def expand_template(svg, n, first):
     return svg.replace("{{n}}", str(n))
 
 
-def rasterise(svg, source):
-    result = subprocess.run(["rsvg-convert", "-f", "png"], input=svg.encode(),
+def rasterise(svg, source, zoom=1):
+    result = subprocess.run(["rsvg-convert", "-f", "png", "-z", str(zoom)], input=svg.encode(),
                             capture_output=True, check=False)
     if result.returncode != 0:
         sys.exit(f"render: {source}: {result.stderr.decode().strip()}")
@@ -101,31 +105,59 @@ def outputs_for(source):
     return result
 
 
-def render_tree(src_root, dst_root, defs):
+def render_tree(src_root, dst_root, defs, zoom=1):
     written = []
     for source in sorted(src_root.rglob("*.svg")):
         folder = dst_root / source.parent.relative_to(src_root)
         folder.mkdir(parents=True, exist_ok=True)
         for stem, svg in outputs_for(source):
             target = folder / f"{stem}.png"
-            target.write_bytes(smallest_png(rasterise(inline_defs(svg, defs), source)))
+            target.write_bytes(smallest_png(rasterise(inline_defs(svg, defs), source, zoom)))
             written.append(target)
     return written
 
 
+def pack(sheet, out_stem, defs, zoom):
+    """Packs a sheet's frames drawn at `zoom`; padding and width grow with it, so that every
+    frame lands at `zoom` times its place in the plain sheet."""
+    packer = ROOT / "tools" / "sheets" / "pack_sheet.py"
+    with tempfile.TemporaryDirectory() as frames:
+        render_tree(sheet, pathlib.Path(frames), defs, zoom)
+        subprocess.run([sys.executable, str(packer), frames, str(out_stem),
+                        "--padding", str(2 * zoom), "--max-width", str(2048 * zoom)], check=True)
+
+
+def same_frames_at_double(plain_plist, double_plist):
+    """True when the double sheet puts every frame at twice its place in the plain one."""
+    numbers = re.compile(r"<string>([^<]*)</string>")
+    plain = [re.findall(r"-?\d+", s) for s in numbers.findall(plain_plist.read_text())]
+    double = [re.findall(r"-?\d+", s) for s in numbers.findall(double_plist.read_text())]
+    return len(plain) == len(double) and all(
+        [2 * int(n) for n in a] == [int(n) for n in b] for a, b in zip(plain, double)
+        if a and b)
+
+
 def main():
     defs = shared_defs()
-    written = render_tree(ART / "image", RESOURCES / "image", defs)
-    for folder in sorted(p for p in ART.glob("round*") if p.is_dir()):
-        written += render_tree(folder, RESOURCES / "image" / folder.name, defs)
+    written = []
+    for zoom, images in ((1, "image"), (2, "image@2x")):
+        written += render_tree(ART / "image", RESOURCES / images, defs, zoom)
+        for folder in sorted(p for p in ART.glob("round*") if p.is_dir()):
+            written += render_tree(folder, RESOURCES / images / folder.name, defs, zoom)
     written += render_tree(ART / "characters", ART / "characters", defs)
-    packer = ROOT / "tools" / "sheets" / "pack_sheet.py"
     for sheet in sorted(p for p in (ART / "tps").iterdir() if p.is_dir()):
-        with tempfile.TemporaryDirectory() as frames:
-            render_tree(sheet, pathlib.Path(frames), defs)
-            subprocess.run([sys.executable, str(packer), frames,
-                            str(RESOURCES / "tps" / sheet.name)], check=True)
+        pack(sheet, RESOURCES / "tps" / sheet.name, defs, 1)
         written.append(RESOURCES / "tps" / f"{sheet.name}.png")
+        (RESOURCES / "tps@2x").mkdir(exist_ok=True)
+        with tempfile.TemporaryDirectory() as scratch:
+            double = pathlib.Path(scratch) / sheet.name
+            pack(sheet, double, defs, 2)
+            if not same_frames_at_double(RESOURCES / "tps" / f"{sheet.name}.plist",
+                                         double.with_suffix(".plist")):
+                sys.exit(f"render: the double sheet {sheet.name} is not packed like the plain one")
+            target = RESOURCES / "tps@2x" / f"{sheet.name}.png"
+            target.write_bytes(double.with_suffix(".png").read_bytes())
+            written.append(target)
     for path in written:
         print(path.relative_to(ROOT))
 

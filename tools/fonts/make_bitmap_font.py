@@ -5,7 +5,9 @@ The result panel's title font, "fonts/over.fnt", is made with the defaults:
 
     tools/fonts/make_bitmap_font.py            # writes Resources/fonts/over.fnt and over.png
 
-Light fill, dark outline, printable ASCII (32-126). Needs python3-pil and fonts-dejavu-core
+and its page drawn at twice the resolution for sharp screens, Resources/fonts@2x/over.png: the
+same .fnt describes it, every glyph at twice its place and size. Light fill, dark outline,
+printable ASCII (32-126). Needs python3-pil and fonts-dejavu-core
 (scripts/install-deps.sh --with-asset-tools).
 """
 import argparse
@@ -16,6 +18,9 @@ from PIL import Image, ImageDraw, ImageFont
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 DEFAULT_FACE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 PADDING = 2  # empty pixels around every glyph on the page, so filtering never bleeds
+# Glyph boxes are this much larger than the ink, since the face drawn at twice the size can reach
+# a pixel beyond twice the plain box.
+MARGIN = 1
 
 
 def parse_colour(text):
@@ -28,6 +33,7 @@ def render_glyphs(font, characters, outline, fill, stroke):
     glyphs = []
     for ch in characters:
         left, top, right, bottom = font.getbbox(ch, anchor="ls", stroke_width=outline)
+        left, top, right, bottom = left - MARGIN, top - MARGIN, right + MARGIN, bottom + MARGIN
         width, height = max(right - left, 0), max(bottom - top, 0)
         picture = None
         if ch.strip() and width and height:
@@ -56,6 +62,23 @@ def pack(glyphs, page_width):
     while height < y + shelf + PADDING:
         height *= 2
     return height
+
+
+def double_page(face, size, outline, glyphs, page_size, fill, stroke):
+    """The page at twice the resolution: each glyph drawn at twice the size, its baseline origin
+    at twice the place it has on the plain page."""
+    font = ImageFont.truetype(face, 2 * size)
+    page = Image.new("RGBA", (2 * page_size[0], 2 * page_size[1]), (0, 0, 0, 0))
+    for glyph in glyphs:
+        picture = glyph["picture"]
+        if picture is None:
+            continue
+        cell = Image.new("RGBA", (2 * picture.width, 2 * picture.height), (0, 0, 0, 0))
+        ImageDraw.Draw(cell).text((-2 * glyph["left"], -2 * glyph["top"]), glyph["char"],
+                                  font=font, anchor="ls", fill=fill, stroke_width=2 * outline,
+                                  stroke_fill=stroke)
+        page.paste(cell, (2 * glyph["x"], 2 * glyph["y"]))
+    return page
 
 
 def kernings(font, characters):
@@ -96,6 +119,11 @@ def main():
         if glyph["picture"] is not None:
             page.paste(glyph["picture"], (glyph["x"], glyph["y"]))
     page.save(os.path.join(os.path.dirname(args.out), page_name), optimize=True)
+    double_folder = os.path.dirname(args.out) + "@2x"
+    os.makedirs(double_folder, exist_ok=True)
+    double_page(args.face, args.size, args.outline, glyphs, page.size, parse_colour(args.fill),
+                parse_colour(args.stroke)).save(os.path.join(double_folder, page_name),
+                                                optimize=True)
 
     family, style = font.getname()
     lines = [

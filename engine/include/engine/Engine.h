@@ -31,7 +31,17 @@ class Engine {
     /// The engine of this process; asserts that one exists.
     static Engine& get();
     /// True while an engine exists (nodes destroyed after it skip their deregistration).
-    static bool exists();
+    static bool exists() { return current_ != nullptr; }
+
+    /// Notes that something on screen changed, so that the next frame is drawn (node setters
+    /// call it; see Director::needsRedraw). Does nothing without an engine.
+    static void notePictureChange() {
+        if (current_)
+            current_->pictureChanged_ = true;
+    }
+    /// True when something on screen changed since clearPictureChange().
+    bool hasPictureChanged() const { return pictureChanged_; }
+    void clearPictureChange() { pictureChanged_ = false; }
 
     FileUtils& files() { return *files_; }
     Scheduler& scheduler() { return *scheduler_; }
@@ -50,6 +60,9 @@ class Engine {
     Platform& platform() { return *platform_; }
 
   private:
+    static inline Engine* current_ = nullptr;
+    bool pictureChanged_ = true;  // nothing was drawn yet
+
     // Declared in construction order; destroyed in reverse, so scenes go before the caches.
     std::unique_ptr<FileUtils> files_;
     std::unique_ptr<KeyValueStore> store_;

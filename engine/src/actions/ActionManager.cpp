@@ -333,6 +333,14 @@ size_t ActionManager::targetCount() const {
     return index_.size();
 }
 
+bool ActionManager::hasRunningActions() const {
+    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& entry) {
+        return entry.target && !entry.paused &&
+               std::any_of(entry.actions.begin(), entry.actions.end(),
+                           [](const Slot& slot) { return slot.action != nullptr; });
+    });
+}
+
 void ActionManager::update(float dt) {
     updating_ = true;
     // Entries and actions added by callbacks during the pass are stepped by it as it reaches

@@ -15,9 +15,6 @@
 #include "engine/store/KeyValueStore.h"
 
 namespace engine {
-namespace {
-Engine* current = nullptr;
-}
 
 Engine::Engine()
     : files_(std::make_unique<FileUtils>()),
@@ -31,8 +28,8 @@ Engine::Engine()
       textures_(std::make_unique<TextureCache>()),
       spriteFrames_(std::make_unique<SpriteFrameCache>()),
       fonts_(std::make_unique<FontCache>()) {
-    assert(!current && "only one Engine may exist at a time");
-    current = this;
+    assert(!current_ && "only one Engine may exist at a time");
+    current_ = this;
     director_ = std::make_unique<Director>();
 }
 
@@ -42,16 +39,12 @@ Engine::~Engine() {
     spriteFrames_.reset();
     fonts_.reset();
     textures_.reset();
-    current = nullptr;
+    current_ = nullptr;
 }
 
 Engine& Engine::get() {
-    assert(current && "no Engine exists: create one before using nodes");
-    return *current;
-}
-
-bool Engine::exists() {
-    return current != nullptr;
+    assert(current_ && "no Engine exists: create one before using nodes");
+    return *current_;
 }
 
 }  // namespace engine

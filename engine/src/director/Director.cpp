@@ -8,6 +8,7 @@
 #include "engine/director/GLView.h"
 #include "engine/director/Scheduler.h"
 #include "engine/director/Transition.h"
+#include "engine/media/TextureCache.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -79,6 +80,14 @@ void Director::end() {
 void Director::drawFrame(float dt, Renderer* renderer) {
     if (ended_)
         return;
+    stepFrame(dt);
+    if (renderer && !ended_)
+        renderFrame(*renderer);
+}
+
+void Director::stepFrame(float dt) {
+    if (ended_)
+        return;
     if (animating_) {
         Engine::get().actions().update(dt);
         Engine::get().scheduler().update(dt);
@@ -94,13 +103,24 @@ void Director::drawFrame(float dt, Renderer* renderer) {
     }
     if (next_)
         setNextScene();
-    if (renderer)
-        renderFrame(*renderer);
 }
 
 void Director::renderFrame(Renderer& renderer) {
     if (running_)
         running_->visit(renderer, AffineTransform::identity(), {});
+    // What the drawing itself changed (text rasterised afresh for a new scale) is in this
+    // picture already.
+    Engine::get().clearPictureChange();
+    ++drawnFrames_;
+}
+
+bool Director::needsRedraw() const {
+    Engine& engine = Engine::get();
+    return engine.hasPictureChanged() || (animating_ && engine.actions().hasRunningActions());
+}
+
+void Director::setNeedsRedraw() {
+    Engine::notePictureChange();
 }
 
 void Director::setNextScene() {
@@ -116,6 +136,7 @@ void Director::setNextScene() {
         cutShort = Ref<Scene>(runningTransition->getInScene());
         std::replace(stack_.begin(), stack_.end(), leaving, cutShort);
     }
+    Engine::notePictureChange();
     if (leaving) {
         if (nextTransition) {
             // The transition carries the old scene out; it runs its exit when it finishes.
@@ -160,11 +181,26 @@ void Director::setOpenGLView(GLView* view) {
 
 void Director::setFrameSize(Size pixels) {
     frameSize_ = pixels;
+    if (!designGiven_)
+        design_ = pixels;
     updateViewport();
+}
+
+float Director::framePixelsPerDesignUnit() const {
+    return design_.width > 0 ? viewport_.size.width / design_.width : 1;
+}
+
+void Director::setContentScaleFactor(float scale) {
+    if (!(scale > 0) || scale == contentScale_)
+        return;
+    contentScale_ = scale;
+    Engine::get().textures().setContentScale(scale);
+    Engine::notePictureChange();
 }
 
 void Director::setDesignResolutionSize(Size design, ResolutionPolicy) {
     design_ = design;
+    designGiven_ = true;
     updateViewport();
 }
 
@@ -175,6 +211,7 @@ void Director::updateViewport() {
         std::min(frameSize_.width / design_.width, frameSize_.height / design_.height);
     const float w = design_.width * scale, h = design_.height * scale;
     viewport_ = {(frameSize_.width - w) / 2, (frameSize_.height - h) / 2, w, h};
+    Engine::notePictureChange();
 }
 
 Vec2 Director::convertToGL(Vec2 windowPoint) const {

@@ -1,9 +1,10 @@
 // Contents
 //   - Place: where in the layout text a value sits (formatted as a JSON pointer on error)
+//   - Limits: what one read (a file and its sub-layouts) has taken of engine::limits
 //   - LayoutDocument: the reading of one file (a sub-layout gets a document of its own)
-//       read            top level, timelines, root, then callbacks, autoplay, loaded notice
+//       read            limits, top level, timelines, root, then callbacks, autoplay, notice
 //       readNode        loader, properties, member, selector, keyframes, children
-//       properties      the node's own values by kind
+//       properties      the node's values, applied by the loader of its kind
 //       targets         member binding and selector resolution
 //       keyframes       a node's tracks in each timeline
 //   - LayoutReader: the public entry points
@@ -12,16 +13,15 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/layout/LayoutLimits.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TextureCache.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/ParticleSystem.h"
-#include "engine/scene/Sprite.h"
 #include "layout/LayoutJson.h"
 #include "layout/Timeline.h"
 
@@ -108,14 +108,120 @@ std::optional<Easing> easingNamed(std::string_view name) {
 constexpr std::string_view kStructureKeys[] = {"type",   "class",        "children", "animation",
                                                "member", "memberTarget", "comment"};
 
+// --- Limits --------------------------------------------------------------------------------------
+
+/// What one read has taken of the limits so far, shared by its file and its sub-layouts.
+struct ReadBudget {
+    std::uintmax_t bytes = 0;
+    size_t nodes = 0;
+    size_t timelines = 0;
+    size_t keyframes = 0;
+    bool broken = false;  // a limit was met: the read's later sub-layouts are not read
+};
+
+/// True when brackets ('{', '[') outside strings open more than `most` deep anywhere in the
+/// text: checked before parsing, so no deeper value is ever built.
+bool nestsDeeperThan(std::string_view text, int most) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > most)
+                return true;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+/// What a parsed layout holds, counted without recursion.
+struct LayoutCounts {
+    size_t nodes = 0;
+    int deepest = 0;  // of the nodes, the root being `rootDepth`
+    size_t timelines = 0;
+    size_t keyframes = 0;
+};
+
+LayoutCounts countLayout(const Json& document, int rootDepth) {
+    LayoutCounts counts;
+    auto arraySize = [](const Json& object, const char* key) -> size_t {
+        auto it = object.find(key);
+        return it != object.end() && it->is_array() ? it->size() : 0;
+    };
+    if (auto timelines = document.find("timelines");
+        timelines != document.end() && timelines->is_array()) {
+        counts.timelines = timelines->size();
+        for (const Json& timeline : *timelines) {
+            if (timeline.is_object())
+                counts.keyframes +=
+                    arraySize(timeline, "callbacks") + arraySize(timeline, "sounds");
+        }
+    }
+    std::vector<std::pair<const Json*, int>> pending{{&document["root"], rootDepth}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        ++counts.nodes;
+        counts.deepest = std::max(counts.deepest, depth);
+        if (!node->is_object())
+            continue;
+        if (auto animation = node->find("animation");
+            animation != node->end() && animation->is_object()) {
+            for (const Json& tracks : *animation) {
+                for (const Json& keyframes : tracks.is_object() ? tracks : Json::object()) {
+                    if (keyframes.is_array())
+                        counts.keyframes += keyframes.size();
+                }
+            }
+        }
+        if (auto children = node->find("children");
+            children != node->end() && children->is_array()) {
+            for (const Json& child : *children)
+                pending.emplace_back(&child, depth + 1);
+        }
+    }
+    return counts;
+}
+
+/// The size of a layout file, or nothing when it cannot be found.
+std::optional<std::uintmax_t> layoutFileSize(const std::string& path) {
+    std::error_code failed;
+    const auto size =
+        std::filesystem::file_size(Engine::get().files().fullPathForFilename(path), failed);
+    return failed ? std::nullopt : std::optional<std::uintmax_t>(size);
+}
+
 }  // namespace
 
 // --- LayoutDocument ------------------------------------------------------------------------------
 
 class LayoutDocument {
   public:
-    LayoutDocument(LayoutReader& reader, std::string name, Object* owner, LayoutDocument* parent)
-        : reader_(reader), name_(std::move(name)), owner_(owner), parent_(parent) {}
+    /// `rootDepth`: the depth of the node that the root takes the place of (1 for a file's).
+    LayoutDocument(LayoutReader& reader, std::string name, Object* owner, LayoutDocument* parent,
+                   ReadBudget& budget, int rootDepth)
+        : reader_(reader),
+          name_(std::move(name)),
+          owner_(owner),
+          parent_(parent),
+          budget_(budget),
+          rootDepth_(rootDepth) {}
+
+    /// Checks the size of the layout file at `path` against what is left of the read's
+    /// limit; false (with the limit's line) when it is too large to read.
+    bool fileFits(const std::string& path);
 
     /// Reads the layout; a sub-layout's root also takes the embedding node's values.
     Ref<Node> read(std::string_view text, const Json* embedding, const Place* embeddingPlace);
@@ -123,6 +229,11 @@ class LayoutDocument {
 
   private:
     void error(const Place& place, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    /// Reports the limit that the read breaks in `file` (the read's only line about it).
+    void overLimit(const std::string& file, const char* format, ...)
+        __attribute__((format(printf, 3, 4)));
+    bool textWithinLimits(std::string_view text);
+    bool contentWithinLimits(const Json& document);
 
     // Top level and timelines.
     void readTimelineHeaders(const Json& timelines, const Place& place);
@@ -130,20 +241,20 @@ class LayoutDocument {
     void linkTimelines(const Json& document);
 
     // Nodes.
-    Ref<Node> readNode(const Json& description, const Place& place, Node* scope, bool isRoot,
+    Ref<Node> readNode(const Json& description, const Place& place, Node* scope, int depth,
                        const Json* embedding, const Place* embeddingPlace);
-    Ref<Node> readSubLayout(const Json& description, const Place& place, Node* scope);
+    Ref<Node> readSubLayout(const Json& description, const Place& place, Node* scope, int depth);
     Ref<Node> makeNode(const std::string& type, const std::string& className,
-                       const Json& description, const Place& place);
-    void readChildren(Node& node, const Json& description, const Place& place, Node* scope);
+                       const Json& description, const Place& place, NodeLoader*& kind);
+    void readChildren(Node& node, const Json& description, const Place& place, Node* scope,
+                      int depth);
     void notifyLoaded(Node& node);
 
     // Properties.
-    void applyProperties(Node& node, const Json& description, const Place& place, bool embedded);
-    void applyContent(Node& node, const Json& description, const Place& place);
-    bool applyCommonProperty(Node& node, std::string_view key, const Json& value,
-                             const Place& place);
-    bool checkKindProperty(Node& node, std::string_view key, const Json& value, const Place& place);
+    class Entry;
+    void applyProperties(Node& node, NodeLoader* kind, const Json& description, const Place& place,
+                         Node* scope);
+    void applyEmbeddingProperties(Node& node, const Json& embedding, const Place& place);
     Ref<SpriteFrame> readPicture(const Json& value, const Place& place);
     Ref<SpriteFrame> frameNamed(const std::string& name, const Place& place);
     Ref<SpriteFrame> imageFrame(const std::string& path);
@@ -151,8 +262,8 @@ class LayoutDocument {
     // Targets.
     Object* readTarget(const Json& description, const char* key, const Place& place, Node* scope);
     void assignMember(Node& node, const Json& description, const Place& place, Node* scope);
-    void resolveMenuSelector(MenuItem& item, const Json& description, const Place& place,
-                             Node* scope);
+    MenuCallback resolveMenuSelector(const std::string& name, const Json& description,
+                                     const Place& place, Node* scope);
     TimelineCallback resolveTimelineCallback(Object* target, const std::string& name);
 
     // Keyframes.
@@ -173,6 +284,8 @@ class LayoutDocument {
     std::string name_;
     Object* owner_;
     LayoutDocument* parent_;
+    ReadBudget& budget_;
+    int rootDepth_;
     Ref<AnimationManager> manager_;
     Node* root_ = nullptr;
 };
@@ -188,8 +301,63 @@ void LayoutDocument::error(const Place& place, const char* format, ...) {
              message);
 }
 
+void LayoutDocument::overLimit(const std::string& file, const char* format, ...) {
+    char message[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    logError("layout \"%s\" is over a limit: %s", file.c_str(), message);
+    budget_.broken = true;
+}
+
+bool LayoutDocument::fileFits(const std::string& path) {
+    const auto size = layoutFileSize(path);
+    if (size && budget_.bytes + *size > limits::kMostLayoutBytes) {
+        overLimit(path, "more than %ju bytes of layout text (with its sub-layouts)",
+                  limits::kMostLayoutBytes);
+        return false;
+    }
+    return true;
+}
+
+bool LayoutDocument::textWithinLimits(std::string_view text) {
+    budget_.bytes += text.size();
+    if (budget_.bytes > limits::kMostLayoutBytes) {
+        overLimit(name_, "more than %ju bytes of layout text (with its sub-layouts)",
+                  limits::kMostLayoutBytes);
+        return false;
+    }
+    if (nestsDeeperThan(text, limits::kMostLayoutNesting)) {
+        overLimit(name_, "brackets nested more than %d deep", limits::kMostLayoutNesting);
+        return false;
+    }
+    return true;
+}
+
+bool LayoutDocument::contentWithinLimits(const Json& document) {
+    const LayoutCounts counts = countLayout(document, rootDepth_);
+    budget_.nodes += counts.nodes;
+    budget_.timelines += counts.timelines;
+    budget_.keyframes += counts.keyframes;
+    if (counts.deepest > limits::kMostNodeDepth) {
+        overLimit(name_, "nodes nested more than %d deep (with its sub-layouts)",
+                  limits::kMostNodeDepth);
+    } else if (budget_.nodes > static_cast<size_t>(limits::kMostNodes)) {
+        overLimit(name_, "more than %d nodes (with its sub-layouts)", limits::kMostNodes);
+    } else if (budget_.timelines > static_cast<size_t>(limits::kMostTimelines)) {
+        overLimit(name_, "more than %d timelines (with its sub-layouts)", limits::kMostTimelines);
+    } else if (budget_.keyframes > static_cast<size_t>(limits::kMostKeyframes)) {
+        overLimit(name_, "more than %d keyframes, callbacks and sounds (with its sub-layouts)",
+                  limits::kMostKeyframes);
+    }
+    return !budget_.broken;
+}
+
 Ref<Node> LayoutDocument::read(std::string_view text, const Json* embedding,
                                const Place* embeddingPlace) {
+    if (!textWithinLimits(text))
+        return nullptr;
     Json document;
     try {
         document = Json::parse(text);
@@ -201,6 +369,8 @@ Ref<Node> LayoutDocument::read(std::string_view text, const Json* embedding,
         logError("layout \"%s\" has no \"root\" node object", name_.c_str());
         return nullptr;
     }
+    if (!contentWithinLimits(document))
+        return nullptr;
     for (const auto& [key, value] : document.items()) {
         if (!isOneOf(key, {"root", "timelines", "autoplay", "comment"})) {
             error(kTop / key, "unknown key \"%s\"", key.c_str());
@@ -216,7 +386,7 @@ Ref<Node> LayoutDocument::read(std::string_view text, const Json* embedding,
         readTimelineHeaders(*timelines, timelinesPlace);
 
     Ref<Node> root =
-        readNode(document["root"], kTop / "root", nullptr, true, embedding, embeddingPlace);
+        readNode(document["root"], kTop / "root", nullptr, rootDepth_, embedding, embeddingPlace);
     root_ = root.get();
     in.root = WeakRef<Node>(root.get());
     if (timelines != document.end())
@@ -385,30 +555,31 @@ void LayoutDocument::linkTimelines(const Json& document) {
 // --- nodes ---------------------------------------------------------------------------------------
 
 Ref<Node> LayoutDocument::readNode(const Json& description, const Place& place, Node* scope,
-                                   bool isRoot, const Json* embedding,
-                                   const Place* embeddingPlace) {
+                                   int depth, const Json* embedding, const Place* embeddingPlace) {
+    const bool isRoot = depth == rootDepth_;
     if (!description.is_object()) {
         error(place, "a node must be an object");
         return Node::create();
     }
     const std::string type = layoutjson::stringOr(description, "type", "Node");
     if (type == "SubLayout" && !isRoot)
-        return readSubLayout(description, place, scope);
+        return readSubLayout(description, place, scope, depth);
     std::string className;
     if (auto it = description.find("class"); it != description.end()) {
         readString(*it, place / "class", className);
     }
 
-    Ref<Node> node = makeNode(type, className, description, place);
+    NodeLoader* kind = nullptr;
+    Ref<Node> node = makeNode(type, className, description, place, kind);
     if (!className.empty())
         node->setCustomClassName(className);
     if (isRoot) {
         root_ = node.get();
         scope = node.get();
     }
-    applyProperties(*node, description, place, false);
+    applyProperties(*node, kind, description, place, scope);
     if (embedding && parent_)
-        parent_->applyProperties(*node, *embedding, *embeddingPlace, true);
+        parent_->applyEmbeddingProperties(*node, *embedding, *embeddingPlace);
 
     if (description.contains("member")) {
         if (isRoot) {
@@ -417,24 +588,23 @@ Ref<Node> LayoutDocument::readNode(const Json& description, const Place& place, 
             assignMember(*node, description, place, scope);
         }
     }
-    if (auto* item = dynamic_cast<MenuItem*>(node.get());
-        item && description.contains("selector")) {
-        resolveMenuSelector(*item, description, place, scope);
-    }
     if (auto it = description.find("animation"); it != description.end()) {
         readAnimation(*node, *it, place / "animation");
     }
     // Inside a custom class, members and selectors belong to that class.
     Node* childScope = className.empty() ? scope : node.get();
-    readChildren(*node, description, place, childScope);
+    readChildren(*node, description, place, childScope, depth);
     if (!isRoot)
         notifyLoaded(*node);
     return node;
 }
 
+// Makes the node with the loader of its class, or of its kind; `kind` is the loader that
+// applies its properties (null for an unknown kind: a plain node's).
 Ref<Node> LayoutDocument::makeNode(const std::string& type, const std::string& className,
-                                   const Json& description, const Place& place) {
+                                   const Json& description, const Place& place, NodeLoader*& kind) {
     const NodeLoaderLibrary& library = *reader_.library_;
+    kind = library.loaderFor(type);
     NodeLoader* loader = nullptr;
     if (!className.empty()) {
         loader = library.loaderFor(className);
@@ -444,7 +614,7 @@ Ref<Node> LayoutDocument::makeNode(const std::string& type, const std::string& c
         }
     }
     if (!loader)
-        loader = library.loaderFor(type);
+        loader = kind;
     if (!loader) {
         error(place / "type", "unknown node type \"%s\"; made a plain Node", type.c_str());
         return Node::create();
@@ -458,7 +628,8 @@ Ref<Node> LayoutDocument::makeNode(const std::string& type, const std::string& c
     return node;
 }
 
-Ref<Node> LayoutDocument::readSubLayout(const Json& description, const Place& place, Node* scope) {
+Ref<Node> LayoutDocument::readSubLayout(const Json& description, const Place& place, Node* scope,
+                                        int depth) {
     std::string file;
     auto fileEntry = description.find("file");
     if (fileEntry == description.end()) {
@@ -467,12 +638,14 @@ Ref<Node> LayoutDocument::readSubLayout(const Json& description, const Place& pl
         readString(*fileEntry, place / "file", file);
     }
     Ref<Node> node;
-    if (file.empty()) {
-        // reported above
+    if (file.empty() || budget_.broken) {
+        // reported above, or the read is over a limit (reported once)
     } else if (isInFlight(file)) {
         error(place / "file", "the sub-layout \"%s\" includes itself", file.c_str());
+    } else if (!fileFits(file)) {
+        // reported as the read's limit
     } else if (auto text = Engine::get().files().readText(file)) {
-        LayoutDocument nested(reader_, file, owner_, this);
+        LayoutDocument nested(reader_, file, owner_, this, budget_, depth);
         node = nested.read(*text, &description, &place);
     } else {
         error(place / "file", "the sub-layout \"%s\" cannot be read", file.c_str());
@@ -494,7 +667,7 @@ Ref<Node> LayoutDocument::readSubLayout(const Json& description, const Place& pl
 }
 
 void LayoutDocument::readChildren(Node& node, const Json& description, const Place& place,
-                                  Node* scope) {
+                                  Node* scope, int depth) {
     auto children = description.find("children");
     if (children == description.end())
         return;
@@ -504,7 +677,7 @@ void LayoutDocument::readChildren(Node& node, const Json& description, const Pla
         return;
     }
     for (size_t i = 0; i < children->size(); ++i) {
-        node.addChild(readNode((*children)[i], listPlace / i, scope, false, nullptr, nullptr));
+        node.addChild(readNode((*children)[i], listPlace / i, scope, depth + 1, nullptr, nullptr));
     }
 }
 
@@ -523,188 +696,79 @@ bool LayoutDocument::isInFlight(const std::string& file) const {
 
 // --- properties ----------------------------------------------------------------------------------
 
-void LayoutDocument::applyProperties(Node& node, const Json& description, const Place& place,
-                                     bool embedded) {
-    if (!embedded)
-        applyContent(node, description, place);
+// The reading of one node's entry, as the loader of its kind sees it.
+class LayoutDocument::Entry final : public NodeProperties {
+  public:
+    Entry(LayoutDocument& document, const Json& description, const Place& place, Node* scope)
+        : document_(document), description_(description), place_(place), scope_(scope) {}
+
+    const Json& entry() const override { return description_; }
+    bool readNumber(std::string_view key, const Json& value, float& out) override {
+        return document_.readNumber(value, place_ / key, out);
+    }
+    bool readVec2(std::string_view key, const Json& value, Vec2& out) override {
+        return document_.readVec2(value, place_ / key, out);
+    }
+    bool readColor(std::string_view key, const Json& value, Color3B& out) override {
+        return document_.readColor(value, place_ / key, out);
+    }
+    bool readString(std::string_view key, const Json& value, std::string& out) override {
+        return document_.readString(value, place_ / key, out);
+    }
+    bool readBool(std::string_view key, const Json& value, bool& out) override {
+        return document_.readBool(value, place_ / key, out);
+    }
+    Ref<SpriteFrame> readPicture(std::string_view key, const Json& value) override {
+        return document_.readPicture(value, place_ / key);
+    }
+    Ref<SpriteFrame> imageFrame(const std::string& path) override {
+        return document_.imageFrame(path);
+    }
+    Ref<SpriteFrame> frameNamed(std::string_view key, const std::string& name) override {
+        return document_.frameNamed(name, place_ / key);
+    }
+    MenuCallback menuSelector(const std::string& name) override {
+        return document_.resolveMenuSelector(name, description_, place_, scope_);
+    }
+    void error(std::string_view key, const std::string& message) override {
+        document_.error(place_ / key, "%s", message.c_str());
+    }
+
+  private:
+    LayoutDocument& document_;
+    const Json& description_;
+    const Place& place_;
+    Node* scope_;
+};
+
+// Content first: pictures and text set a content size that "size" may then override.
+void LayoutDocument::applyProperties(Node& node, NodeLoader* kind, const Json& description,
+                                     const Place& place, Node* scope) {
+    Entry entry(*this, description, place, scope);
+    if (kind)
+        kind->applyContent(node, entry);
     for (const auto& [key, value] : description.items()) {
-        if (isIn(key, kStructureKeys) || (embedded && key == "file"))
+        if (isIn(key, kStructureKeys))
             continue;
-        const Place at = place / key;
-        if (applyCommonProperty(node, key, value, at))
-            continue;
-        if (embedded) {
-            error(at, "\"%s\" does not apply to a sub-layout", key.c_str());
-        } else if (!checkKindProperty(node, key, value, at)) {
-            error(at, "unknown property \"%s\" for a %s", key.c_str(),
+        const bool applied = kind ? kind->applyProperty(node, key, value, entry)
+                                  : NodeLoader::applyNodeProperty(node, key, value, entry);
+        if (!applied) {
+            error(place / key, "unknown property \"%s\" for a %s", key.c_str(),
                   std::string(node.className()).c_str());
         }
     }
 }
 
-// Pictures and text come first: they set a content size that "size" may then override.
-void LayoutDocument::applyContent(Node& node, const Json& description, const Place& place) {
-    auto find = [&](const char* key) {
-        auto it = description.find(key);
-        return it == description.end() ? nullptr : &*it;
-    };
-    if (auto* sprite = dynamic_cast<Sprite*>(&node)) {
-        const Json* image = find("image");
-        const Json* frame = find("frame");
-        std::string name;
-        if (image && frame)
-            error(place / "frame", "a sprite shows an \"image\" or a \"frame\", not both");
-        if (image && readString(*image, place / "image", name)) {
-            sprite->setDisplayFrame(imageFrame(name));
-        } else if (frame && readString(*frame, place / "frame", name)) {
-            sprite->setDisplayFrame(frameNamed(name, place / "frame"));
-        }
+// Where a sub-layout is embedded, its root takes the values that every node has.
+void LayoutDocument::applyEmbeddingProperties(Node& node, const Json& embedding,
+                                              const Place& place) {
+    Entry entry(*this, embedding, place, nullptr);
+    for (const auto& [key, value] : embedding.items()) {
+        if (isIn(key, kStructureKeys) || key == "file")
+            continue;
+        if (!NodeLoader::applyNodeProperty(node, key, value, entry))
+            error(place / key, "\"%s\" does not apply to a sub-layout", key.c_str());
     }
-    if (auto* item = dynamic_cast<MenuItemSprite*>(&node)) {
-        if (const Json* normal = find("normal")) {
-            if (auto frame = readPicture(*normal, place / "normal")) {
-                item->setNormalImage(Sprite::createWithSpriteFrame(frame));
-            }
-        }
-        if (const Json* pressed = find("pressed")) {
-            if (auto frame = readPicture(*pressed, place / "pressed")) {
-                item->setSelectedImage(Sprite::createWithSpriteFrame(frame));
-            }
-        }
-        if (const Json* disabled = find("disabled")) {
-            if (auto frame = readPicture(*disabled, place / "disabled")) {
-                item->setDisabledImage(Sprite::createWithSpriteFrame(frame));
-            }
-        }
-    }
-    if (auto* label = dynamic_cast<LabelBMFont*>(&node)) {
-        std::string font;
-        if (const Json* fontFile = find("font");
-            fontFile && readString(*fontFile, place / "font", font)) {
-            label->setFontFile(font);
-        }
-    }
-    if (auto* label = dynamic_cast<Label*>(&node)) {
-        std::string text;
-        if (const Json* value = find("text"); value && readString(*value, place / "text", text)) {
-            label->setString(text);
-        }
-    }
-}
-
-bool LayoutDocument::applyCommonProperty(Node& node, std::string_view key, const Json& value,
-                                         const Place& place) {
-    Vec2 pair;
-    float number = 0;
-    bool flag = false;
-    std::string text;
-    Color3B color;
-    if (key == "position") {
-        if (readVec2(value, place, pair))
-            node.setPosition(pair);
-    } else if (key == "anchor") {
-        if (readVec2(value, place, pair))
-            node.setAnchorPoint(pair);
-    } else if (key == "size") {
-        if (readVec2(value, place, pair))
-            node.setContentSize({pair.x, pair.y});
-    } else if (key == "scale") {
-        if (value.is_number()) {
-            node.setScale(value.get<float>());
-        } else if (readVec2(value, place, pair)) {
-            node.setScaleX(pair.x);
-            node.setScaleY(pair.y);
-        }
-    } else if (key == "rotation") {
-        if (readNumber(value, place, number))
-            node.setRotation(number);
-    } else if (key == "visible") {
-        if (readBool(value, place, flag))
-            node.setVisible(flag);
-    } else if (key == "color") {
-        if (readColor(value, place, color))
-            node.setColor(color);
-    } else if (key == "opacity") {
-        if (readNumber(value, place, number)) {
-            node.setOpacity(static_cast<std::uint8_t>(std::clamp(number, 0.f, 255.f)));
-        }
-    } else if (key == "tag") {
-        if (readNumber(value, place, number))
-            node.setTag(static_cast<int>(number));
-    } else if (key == "z") {
-        if (readNumber(value, place, number))
-            node.setZOrder(static_cast<int>(number));
-    } else if (key == "name") {
-        if (readString(value, place, text))
-            node.setName(text);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-// Kind-specific keys: applied (flip, enabled) or already used (content, loader parameters);
-// answers false for a key that the node's kind does not have.
-bool LayoutDocument::checkKindProperty(Node& node, std::string_view key, const Json& value,
-                                       const Place& place) {
-    bool flag = false;
-    std::string text;
-    float number = 0;
-    Vec2 pair;
-    if (auto* sprite = dynamic_cast<Sprite*>(&node)) {
-        if (key == "flipX" || key == "flipY") {
-            if (readBool(value, place, flag)) {
-                key == "flipX" ? sprite->setFlipX(flag) : sprite->setFlipY(flag);
-            }
-            return true;
-        }
-        if (key == "image" || key == "frame")
-            return true;
-    }
-    if (auto* item = dynamic_cast<MenuItem*>(&node)) {
-        if (key == "enabled") {
-            if (readBool(value, place, flag))
-                item->setEnabled(flag);
-            return true;
-        }
-        if (key == "selector" || key == "selectorTarget")
-            return true;
-        if (dynamic_cast<MenuItemSprite*>(item) &&
-            isOneOf(key, {"normal", "pressed", "disabled"})) {
-            return true;
-        }
-    }
-    if (dynamic_cast<Label*>(&node) && key == "text")
-        return true;
-    if (dynamic_cast<LabelBMFont*>(&node) && key == "font")
-        return true;
-    if (dynamic_cast<LabelTTF*>(&node)) {
-        // The loader has used these; a wrong value is still worth a line.
-        if (key == "font") {
-            readString(value, place, text);
-            return true;
-        }
-        if (key == "fontSize") {
-            readNumber(value, place, number);
-            return true;
-        }
-        if (key == "dimensions") {
-            readVec2(value, place, pair);
-            return true;
-        }
-        if (key == "alignment") {
-            if (readString(value, place, text) && !isOneOf(text, {"left", "center", "right"})) {
-                error(place, "alignment is \"left\", \"center\" or \"right\", not \"%s\"",
-                      text.c_str());
-            }
-            return true;
-        }
-    }
-    if (dynamic_cast<ParticleSystem*>(&node) && key == "file") {
-        readString(value, place, text);
-        return true;
-    }
-    return false;
 }
 
 Ref<SpriteFrame> LayoutDocument::readPicture(const Json& value, const Place& place) {
@@ -777,24 +841,18 @@ void LayoutDocument::assignMember(Node& node, const Json& description, const Pla
         error(place / "member", "no binder takes the member \"%s\"", name.c_str());
 }
 
-void LayoutDocument::resolveMenuSelector(MenuItem& item, const Json& description,
-                                         const Place& place, Node* scope) {
-    std::string name;
-    if (!readString(description["selector"], place / "selector", name))
-        return;
+MenuCallback LayoutDocument::resolveMenuSelector(const std::string& name, const Json& description,
+                                                 const Place& place, Node* scope) {
     Object* target = readTarget(description, "selectorTarget", place, scope);
-    item.setSelectorName(name);
     MenuCallback callback;
     if (auto* resolver = dynamic_cast<LayoutSelectorResolver*>(target)) {
         callback = resolver->resolveMenuSelector(target, name);
     }
     if (!callback && reader_.resolver_)
         callback = reader_.resolver_->resolveMenuSelector(target, name);
-    if (!callback) {
+    if (!callback)
         error(place / "selector", "no resolver answers the menu selector \"%s\"", name.c_str());
-        return;
-    }
-    item.setCallback(std::move(callback));
+    return callback;
 }
 
 TimelineCallback LayoutDocument::resolveTimelineCallback(Object* target, const std::string& name) {
@@ -837,7 +895,7 @@ void LayoutDocument::readAnimation(Node& node, const Json& animation, const Plac
                 error(trackPlace, "\"%s\" cannot be animated", propertyName.c_str());
                 continue;
             }
-            if (*property == AnimatedProperty::SpriteFrame && !dynamic_cast<Sprite*>(&node)) {
+            if (!canAnimate(node, *property)) {
                 error(trackPlace, "only a sprite has frames to animate");
                 continue;
             }
@@ -994,17 +1052,24 @@ LayoutReader::~LayoutReader() = default;
 
 Ref<Node> LayoutReader::readNodeGraphFromFile(const std::string& path, Object* owner) {
     animationManager_ = nullptr;
+    ReadBudget budget;
+    LayoutDocument document(*this, path, owner, nullptr, budget, 1);
+    if (!document.fileFits(path))
+        return nullptr;
     auto text = Engine::get().files().readText(path);
     if (!text) {
         logError("layout \"%s\" cannot be read", path.c_str());
         return nullptr;
     }
-    return readNodeGraphFromText(*text, path, owner);
+    Ref<Node> root = document.read(*text, nullptr, nullptr);
+    animationManager_ = root ? document.manager() : nullptr;
+    return root;
 }
 
 Ref<Node> LayoutReader::readNodeGraphFromText(std::string_view text, const std::string& name,
                                               Object* owner) {
-    LayoutDocument document(*this, name, owner, nullptr);
+    ReadBudget budget;
+    LayoutDocument document(*this, name, owner, nullptr, budget, 1);
     Ref<Node> root = document.read(text, nullptr, nullptr);
     animationManager_ = root ? document.manager() : nullptr;
     return root;

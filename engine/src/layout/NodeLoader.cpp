@@ -1,57 +1,84 @@
 #include "engine/layout/NodeLoader.h"
 
-#include <functional>
+#include <algorithm>
 
-#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/ParticleSystem.h"
-#include "engine/scene/Sprite.h"
-#include "layout/LayoutJson.h"
+#include "layout/kinds/KindLoader.h"
 
 namespace engine {
+
+const Json* NodeProperties::find(std::string_view key) const {
+    const Json& description = entry();
+    auto it = description.find(key);
+    return it == description.end() ? nullptr : &*it;
+}
+
+void NodeLoader::applyContent(Node&, NodeProperties&) {}
+
+bool NodeLoader::applyProperty(Node& node, std::string_view key, const Json& value,
+                               NodeProperties& properties) {
+    return applyNodeProperty(node, key, value, properties);
+}
+
+bool NodeLoader::applyNodeProperty(Node& node, std::string_view key, const Json& value,
+                                   NodeProperties& properties) {
+    Vec2 pair;
+    float number = 0;
+    bool flag = false;
+    std::string text;
+    Color3B color;
+    if (key == "position") {
+        if (properties.readVec2(key, value, pair))
+            node.setPosition(pair);
+    } else if (key == "anchor") {
+        if (properties.readVec2(key, value, pair))
+            node.setAnchorPoint(pair);
+    } else if (key == "size") {
+        if (properties.readVec2(key, value, pair))
+            node.setContentSize({pair.x, pair.y});
+    } else if (key == "scale") {
+        if (value.is_number()) {
+            node.setScale(value.get<float>());
+        } else if (properties.readVec2(key, value, pair)) {
+            node.setScaleX(pair.x);
+            node.setScaleY(pair.y);
+        }
+    } else if (key == "rotation") {
+        if (properties.readNumber(key, value, number))
+            node.setRotation(number);
+    } else if (key == "visible") {
+        if (properties.readBool(key, value, flag))
+            node.setVisible(flag);
+    } else if (key == "color") {
+        if (properties.readColor(key, value, color))
+            node.setColor(color);
+    } else if (key == "opacity") {
+        if (properties.readNumber(key, value, number))
+            node.setOpacity(static_cast<std::uint8_t>(std::clamp(number, 0.f, 255.f)));
+    } else if (key == "tag") {
+        if (properties.readNumber(key, value, number))
+            node.setTag(static_cast<int>(number));
+    } else if (key == "z") {
+        if (properties.readNumber(key, value, number))
+            node.setZOrder(static_cast<int>(number));
+    } else if (key == "name") {
+        if (properties.readString(key, value, text))
+            node.setName(text);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
-/// A default loader made of a function.
-class FunctionLoader : public NodeLoader {
-  public:
-    explicit FunctionLoader(std::function<Ref<Node>(const Json&)> make) : make_(std::move(make)) {}
-    Ref<Node> createNode(const Json& description) override { return make_(description); }
-
-  private:
-    std::function<Ref<Node>(const Json&)> make_;
-};
-
+/// A kind with no properties beyond those of every node.
 template <class T>
-Ref<NodeLoader> plainLoader() {
-    return make<FunctionLoader>([](const Json&) -> Ref<Node> { return make<T>(); });
-}
-
-TextAlignment alignmentOf(const std::string& name) {
-    if (name == "left")
-        return TextAlignment::Left;
-    if (name == "right")
-        return TextAlignment::Right;
-    return TextAlignment::Center;
-}
-
-// A system-font label is laid out once from its font, size and box, so its loader needs them.
-Ref<Node> makeLabelTTF(const Json& description) {
-    using namespace layoutjson;
-    return LabelTTF::create(stringOr(description, "text", ""), stringOr(description, "font", ""),
-                            numberOr(description, "fontSize", 24),
-                            sizeOr(description, "dimensions"),
-                            alignmentOf(stringOr(description, "alignment", "center")));
-}
-
-Ref<Node> makeParticleSystem(const Json& description) {
-    // An unreadable particle file has been reported by ParticleSystem; an idle emitter keeps
-    // the layout's place for it.
-    if (auto system = ParticleSystem::create(layoutjson::stringOr(description, "file", ""))) {
-        return system;
-    }
-    return ParticleSystem::createWithConfig(ParticleConfig{}, nullptr);
-}
+class PlainKindLoader final : public NodeLoader {
+  public:
+    Ref<Node> createNode(const Json&) override { return make<T>(); }
+};
 
 }  // namespace
 
@@ -64,15 +91,15 @@ void NodeLoaderLibrary::registerNodeLoader(std::string className, Ref<NodeLoader
 }
 
 void NodeLoaderLibrary::registerDefaultNodeLoaders() {
-    registerNodeLoader("Node", plainLoader<Node>());
-    registerNodeLoader("Layer", plainLoader<Layer>());
-    registerNodeLoader("LayerColor", plainLoader<LayerColor>());
-    registerNodeLoader("Sprite", plainLoader<Sprite>());
-    registerNodeLoader("Menu", plainLoader<Menu>());
-    registerNodeLoader("MenuItemImage", plainLoader<MenuItemImage>());
-    registerNodeLoader("LabelBMFont", plainLoader<LabelBMFont>());
-    registerNodeLoader("LabelTTF", make<FunctionLoader>(makeLabelTTF));
-    registerNodeLoader("ParticleSystem", make<FunctionLoader>(makeParticleSystem));
+    registerNodeLoader("Node", make<PlainKindLoader<Node>>());
+    registerNodeLoader("Layer", make<PlainKindLoader<Layer>>());
+    registerNodeLoader("LayerColor", make<PlainKindLoader<LayerColor>>());
+    registerNodeLoader("Menu", make<PlainKindLoader<Menu>>());
+    registerNodeLoader("Sprite", kinds::spriteLoader());
+    registerNodeLoader("MenuItemImage", kinds::menuItemImageLoader());
+    registerNodeLoader("LabelBMFont", kinds::labelBMFontLoader());
+    registerNodeLoader("LabelTTF", kinds::labelTTFLoader());
+    registerNodeLoader("ParticleSystem", kinds::particleSystemLoader());
 }
 
 NodeLoader* NodeLoaderLibrary::loaderFor(std::string_view className) const {

@@ -23,6 +23,10 @@ bool isDiscrete(AnimatedProperty property) {
 
 }  // namespace
 
+bool canAnimate(const Node& node, AnimatedProperty property) {
+    return property != AnimatedProperty::SpriteFrame || dynamic_cast<const Sprite*>(&node);
+}
+
 float applyEasing(Easing easing, float rate, float t) {
     switch (easing) {
         case Easing::Linear:

@@ -113,6 +113,8 @@ inline std::uint8_t propertyBit(AnimatedProperty property) {
 
 /// The value a track shows at `time` seconds.
 KeyValue trackValueAt(const PropertyTrack& track, float time);
+/// True when the node has the property (every node has all but sprite frames).
+bool canAnimate(const Node& node, AnimatedProperty property);
 /// Sets one animated property of a node.
 void applyAnimatedValue(Node& node, AnimatedProperty property, const KeyValue& value);
 /// Reads one animated property of a node.

@@ -9,12 +9,32 @@ void setTextureHandleReleaser(void (*releaser)(std::uint32_t)) {
     handleReleaser = releaser;
 }
 
-Texture2D::Texture2D(std::string path, int width, int height, std::vector<std::uint8_t> rgba)
-    : path_(std::move(path)), width_(width), height_(height), pixels_(std::move(rgba)) {}
+Texture2D::Texture2D(std::string path, int width, int height, std::vector<std::uint8_t> rgba,
+                     Size contentSize)
+    : path_(std::move(path)),
+      width_(width),
+      height_(height),
+      contentSize_(contentSize.width > 0 && contentSize.height > 0
+                       ? contentSize
+                       : Size{static_cast<float>(width), static_cast<float>(height)}),
+      pixels_(std::move(rgba)) {}
 
 Texture2D::~Texture2D() {
     if (handle_ && handleReleaser)
         handleReleaser(handle_);
+}
+
+void Texture2D::replacePixels(int width, int height, std::vector<std::uint8_t> rgba,
+                              Size contentSize) {
+    // The renderer uploads the new pixels on the next draw.
+    if (handle_ && handleReleaser)
+        handleReleaser(handle_);
+    handle_ = 0;
+    width_ = width;
+    height_ = height;
+    contentSize_ = contentSize;
+    pixels_ = std::move(rgba);
+    placeholder_ = false;
 }
 
 }  // namespace engine

@@ -25,30 +25,93 @@ Ref<Texture2D> makePlaceholderTexture(const std::string& path) {
     return texture;
 }
 
+float pictureScaleFor(float contentScale) {
+    return contentScale >= 1.5f ? 2.f : 1.f;
+}
+
+std::string doubleSetPath(const std::string& path) {
+    const size_t slash = path.find('/');
+    if (slash == std::string::npos || slash == 0)
+        return "";
+    return path.substr(0, slash) + "@2x" + path.substr(slash);
+}
+
+struct TextureCache::Decoded {
+    DecodedImage image;
+    float scale = 1;
+};
+
+std::optional<TextureCache::Decoded> TextureCache::load(const std::string& path, const char** why) {
+    auto& files = Engine::get().files();
+    if (!decoder_) {
+        *why = "cannot be decoded: no image decoder installed";
+        return std::nullopt;
+    }
+    if (pictureScale_ > 1) {
+        // A picture the double set lacks is shown from the plain one.
+        const std::string twice = doubleSetPath(path);
+        if (!twice.empty() && files.isFileExist(twice)) {
+            auto bytes = files.readBinary(twice);
+            if (auto image = bytes ? decoder_(*bytes) : std::nullopt)
+                return Decoded{std::move(*image), pictureScale_};
+            if (reportedFiles_.insert(twice).second)
+                logError("image \"%s\" cannot be decoded; the plain picture is shown",
+                         twice.c_str());
+        }
+    }
+    auto bytes = files.readBinary(path);
+    if (!bytes) {
+        *why = "cannot be read";
+        return std::nullopt;
+    }
+    if (auto image = decoder_(*bytes))
+        return Decoded{std::move(*image), 1};
+    *why = "is not a picture that can be decoded";
+    return std::nullopt;
+}
+
+namespace {
+Size designSizeOf(const DecodedImage& image, float scale) {
+    return {static_cast<float>(image.width) / scale, static_cast<float>(image.height) / scale};
+}
+}  // namespace
+
 Ref<Texture2D> TextureCache::addImage(const std::string& path) {
     if (auto found = textureForKey(path))
         return found;
     Ref<Texture2D> texture;
-    // A placeholder leaves the cache with the scene that showed it; the next scene asking for
-    // the same bad picture gets a new one without a second error line.
-    const auto reportOnce = [&](const char* why) {
+    const char* why = "";
+    if (auto loaded = load(path, &why)) {
+        const Size size = designSizeOf(loaded->image, loaded->scale);
+        texture = make<Texture2D>(path, loaded->image.width, loaded->image.height,
+                                  std::move(loaded->image.rgba), size);
+        fromFiles_.insert(path);
+    } else {
+        // A placeholder leaves the cache with the scene that showed it; the next scene asking
+        // for the same bad picture gets a new one without a second error line.
         if (reportedFiles_.insert(path).second)
             logError("image \"%s\" %s", path.c_str(), why);
-    };
-    auto bytes = Engine::get().files().readBinary(path);
-    if (!bytes) {
-        reportOnce("cannot be read");
-    } else if (!decoder_) {
-        reportOnce("cannot be decoded: no image decoder installed");
-    } else if (auto image = decoder_(*bytes)) {
-        texture = make<Texture2D>(path, image->width, image->height, std::move(image->rgba));
-    } else {
-        reportOnce("is not a picture that can be decoded");
-    }
-    if (!texture)
         texture = makePlaceholderTexture(path);
+    }
     textures_[path] = texture;
     return texture;
+}
+
+void TextureCache::setContentScale(float contentScale) {
+    const float scale = pictureScaleFor(contentScale);
+    if (scale == pictureScale_)
+        return;
+    pictureScale_ = scale;
+    for (const std::string& path : fromFiles_) {
+        Texture2D& texture = *textures_.at(path);
+        const char* why = "";
+        auto loaded = load(path, &why);
+        if (!loaded || loaded->scale == texture.contentScale())
+            continue;  // the same picture, or none to put in its place: keep what is shown
+        const Size size = designSizeOf(loaded->image, loaded->scale);
+        texture.replacePixels(loaded->image.width, loaded->image.height,
+                              std::move(loaded->image.rgba), size);
+    }
 }
 
 Ref<Texture2D> TextureCache::textureForKey(const std::string& path) const {
@@ -57,6 +120,7 @@ Ref<Texture2D> TextureCache::textureForKey(const std::string& path) const {
 }
 
 void TextureCache::addTexture(const std::string& key, Ref<Texture2D> texture) {
+    fromFiles_.erase(key);
     textures_[key] = std::move(texture);
 }
 
@@ -66,6 +130,7 @@ void TextureCache::removeUnusedTextures() {
         Engine::get().fonts().removeUnusedFonts();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->referenceCount() == 1) {
+            fromFiles_.erase(it->first);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -74,6 +139,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+    fromFiles_.clear();
     textures_.clear();
 }
 

@@ -164,7 +164,36 @@ const std::string& FontCache::defaultFontFile() {
     return trueType_->defaultFile;
 }
 
-Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& style) {
+namespace {
+
+/// Copies one rendered line (white text, its coverage in alpha) into the premultiplied picture.
+void blitLine(SDL_Surface* rgba, std::vector<std::uint8_t>& pixels, int pictureWidth,
+              int pictureHeight, int top, TextAlignment alignment) {
+    int left = 0;
+    if (alignment == TextAlignment::Center)
+        left = (pictureWidth - rgba->w) / 2;
+    if (alignment == TextAlignment::Right)
+        left = pictureWidth - rgba->w;
+    left = std::max(left, 0);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h && top + y < pictureHeight; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w && left + x < pictureWidth; ++x) {
+            // White text: premultiplied, every channel equals the coverage.
+            const std::uint8_t alpha = row[x * 4 + 3];
+            if (alpha == 0)
+                continue;
+            std::uint8_t* out =
+                pixels.data() + (static_cast<size_t>(top + y) * pictureWidth + left + x) * 4;
+            std::memset(out, std::max(out[3], alpha), 4);
+        }
+    }
+    SDL_UnlockSurface(rgba);
+}
+
+}  // namespace
+
+Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& style, float scale) {
     std::string file;
     int index = 0;
     const bool namesFile = isFontFileName(style.fontName);
@@ -180,10 +209,21 @@ Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& s
     }
     if (file.empty())
         return nullptr;
+    // Lines are broken and the box measured with the face at its design size, so that the
+    // label has the same size on every screen; the pixels come from the face at `scale` times
+    // that size.
     const int pixelSize = std::max(1, static_cast<int>(std::lround(style.fontSize)));
     TTF_Font* face = trueType_->face(file, index, pixelSize);
     if (!face)
         return nullptr;
+    scale = scale > 0 ? scale : 1;
+    TTF_Font* drawn = face;
+    if (scale != 1) {
+        drawn = trueType_->face(file, index,
+                                std::max(1, static_cast<int>(std::lround(style.fontSize * scale))));
+        if (!drawn)
+            return nullptr;
+    }
 
     const Measure width = [face](const std::string& line) {
         int w = 0, h = 0;
@@ -194,55 +234,40 @@ Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& s
     const int boxWidth = static_cast<int>(std::floor(style.box.width));
     const std::vector<std::string> lines = breakLines(text, boxWidth, width);
     const int lineSkip = std::max(1, TTF_FontLineSkip(face));
-    int textureWidth = boxWidth;
-    if (textureWidth <= 0) {
+    int designWidth = boxWidth;
+    if (designWidth <= 0) {
         for (const std::string& line : lines)
-            textureWidth = std::max(textureWidth, width(line));
+            designWidth = std::max(designWidth, width(line));
     }
-    int textureHeight = static_cast<int>(std::ceil(style.box.height));
-    if (textureHeight <= 0)
-        textureHeight = lineSkip * static_cast<int>(lines.size());
-    textureWidth = std::max(textureWidth, 1);
-    textureHeight = std::max(textureHeight, 1);
+    int designHeight = static_cast<int>(std::ceil(style.box.height));
+    if (designHeight <= 0)
+        designHeight = lineSkip * static_cast<int>(lines.size());
+    designWidth = std::max(designWidth, 1);
+    designHeight = std::max(designHeight, 1);
+    const int pictureWidth = static_cast<int>(std::ceil(static_cast<float>(designWidth) * scale));
+    const int pictureHeight = static_cast<int>(std::ceil(static_cast<float>(designHeight) * scale));
 
-    std::vector<std::uint8_t> pixels(static_cast<size_t>(textureWidth) * textureHeight * 4, 0);
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(pictureWidth) * pictureHeight * 4, 0);
     for (size_t i = 0; i < lines.size(); ++i) {
-        const int top = static_cast<int>(i) * lineSkip;
-        if (top >= textureHeight)
+        const int top = static_cast<int>(
+            std::lround(static_cast<float>(i) * static_cast<float>(lineSkip) * scale));
+        if (top >= pictureHeight)
             break;  // lines below the box are cut off
         if (lines[i].empty())
             continue;
         SDL_Surface* rendered =
-            TTF_RenderUTF8_Blended(face, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+            TTF_RenderUTF8_Blended(drawn, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
         if (!rendered)
             continue;
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(rendered);
         if (!rgba)
             continue;
-        int left = 0;
-        if (style.alignment == TextAlignment::Center)
-            left = (textureWidth - rgba->w) / 2;
-        if (style.alignment == TextAlignment::Right)
-            left = textureWidth - rgba->w;
-        left = std::max(left, 0);
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < rgba->h && top + y < textureHeight; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-            for (int x = 0; x < rgba->w && left + x < textureWidth; ++x) {
-                // White text: premultiplied, every channel equals the coverage.
-                const std::uint8_t alpha = row[x * 4 + 3];
-                if (alpha == 0)
-                    continue;
-                std::uint8_t* out =
-                    pixels.data() + (static_cast<size_t>(top + y) * textureWidth + left + x) * 4;
-                std::memset(out, std::max(out[3], alpha), 4);
-            }
-        }
-        SDL_UnlockSurface(rgba);
+        blitLine(rgba, pixels, pictureWidth, pictureHeight, top, style.alignment);
         SDL_FreeSurface(rgba);
     }
-    return make<Texture2D>("text \"" + text + "\"", textureWidth, textureHeight, std::move(pixels));
+    return make<Texture2D>("text \"" + text + "\"", pictureWidth, pictureHeight, std::move(pixels),
+                           Size{static_cast<float>(designWidth), static_cast<float>(designHeight)});
 }
 
 }  // namespace engine

@@ -107,6 +107,8 @@ void WindowTarget::report(AppEvent event) {
         if (background == inBackground_)
             return;  // minimise and background come in pairs
         inBackground_ = background;
+        if (!background)
+            Engine::get().director().setNeedsRedraw();
         if (background)
             input_.cancelAll();
     } else {
@@ -135,6 +137,11 @@ void WindowTarget::pollEvents() {
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         updateFrameSize();
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        // What the window showed may be gone: draw it again.
+                        Engine::get().director().setNeedsRedraw();
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         report(AppEvent::Background);

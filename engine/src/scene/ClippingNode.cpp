@@ -14,6 +14,7 @@ void ClippingNode::setStencil(Ref<Node> stencil) {
     if (stencil_ && isRunning())
         stencil_->onExit();
     stencil_ = std::move(stencil);
+    Engine::notePictureChange();
     if (stencil_ && isRunning()) {
         stencil_->onEnter();
         stencil_->onEnterTransitionDidFinish();

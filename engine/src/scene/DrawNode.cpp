@@ -9,6 +9,7 @@ Ref<DrawNode> DrawNode::create() {
 void DrawNode::drawPolygon(std::vector<Vec2> points, Color4F fill, float borderWidth,
                            Color4F border) {
     polygons_.push_back({std::move(points), fill, borderWidth, border});
+    Engine::notePictureChange();
 }
 
 void DrawNode::draw(Renderer& renderer, const AffineTransform& world, Color4B color) {

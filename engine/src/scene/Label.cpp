@@ -1,5 +1,7 @@
 #include "engine/scene/Label.h"
 
+#include "engine/Engine.h"
+
 namespace engine {
 namespace {
 Label::TextObserver textObserver = nullptr;
@@ -12,6 +14,7 @@ void Label::setTextObserver(TextObserver observer) {
 void Label::setString(const std::string& text) {
     text_ = text;
     textChanged();
+    Engine::notePictureChange();
     if (textObserver)
         textObserver(*this, text_);
 }

@@ -10,7 +10,7 @@ namespace engine {
 // One laid-out character: where it sits in the label and where it comes from in its page.
 struct LabelBMFont::Glyph {
     Rect quad;     // in node space, y up
-    Rect texture;  // in page pixels, from the top-left
+    Rect texture;  // in pixels of the plain page, from the top-left
     int page = 0;
 };
 
@@ -110,8 +110,8 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& world, Color4B
     const auto& pages = font_->pages();
     for (const Glyph& glyph : glyphs_) {
         const Texture2D* page = pages[static_cast<size_t>(glyph.page)].get();
-        const float tw = static_cast<float>(page->pixelsWide());
-        const float th = static_cast<float>(page->pixelsHigh());
+        // The .fnt places glyphs in units of the plain page; a double page has the same size.
+        const float tw = page->getContentSize().width, th = page->getContentSize().height;
         if (tw <= 0 || th <= 0)
             continue;
         const float u0 = glyph.texture.minX() / tw, u1 = glyph.texture.maxX() / tw;

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/media/Font.h"
 #include "engine/media/Texture2D.h"
+#include "engine/media/TextureCache.h"
 #include "engine/scene/Label.h"
 
 namespace engine {
@@ -22,16 +23,21 @@ LabelTTF::LabelTTF() {
 LabelTTF::~LabelTTF() = default;
 
 void LabelTTF::textChanged() {
-    // Rasterising is the costly part: the same text is not rendered twice.
-    if (rendered_ && getString() == renderedText_)
+    // Rasterising is the costly part: the same text is not rendered twice at one scale.
+    const float scale = Engine::get().textures().pictureScale();
+    if (rendered_ && getString() == renderedText_ && scale == renderedScale_)
         return;
     renderedText_ = getString();
-    rendered_ = Engine::get().fonts().renderText(renderedText_,
-                                                 TextStyle{fontName_, fontSize_, box_, alignment_});
+    renderedScale_ = scale;
+    rendered_ = Engine::get().fonts().renderText(
+        renderedText_, TextStyle{fontName_, fontSize_, box_, alignment_}, scale);
     setContentSize(rendered_ ? rendered_->getContentSize() : box_);
 }
 
 void LabelTTF::draw(Renderer& renderer, const AffineTransform& world, Color4B color) {
+    // A screen that changed its pixels per design unit gets the text drawn afresh for it.
+    if (renderedScale_ != Engine::get().textures().pictureScale())
+        textChanged();
     if (!rendered_ || color.a == 0)
         return;
     const Color4B premultiplied{static_cast<std::uint8_t>(color.r * color.a / 255),

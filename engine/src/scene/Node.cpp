@@ -36,6 +36,7 @@ std::string_view Node::className() const {
 
 void Node::markTransformDirty() {
     transformDirty_ = true;
+    Engine::notePictureChange();
 }
 
 void Node::setPosition(Vec2 position) {
@@ -153,6 +154,7 @@ void Node::insertChild(const Ref<Node>& child, int zOrder) {
     children_.push_back(child);
     child->zOrder_ = zOrder;
     childrenNeedSort_ = true;
+    Engine::notePictureChange();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -175,6 +177,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end())
         children_.erase(it);
+    Engine::notePictureChange();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -185,6 +188,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
     std::vector<Ref<Node>> removed = std::move(children_);
     children_.clear();
+    Engine::notePictureChange();
     for (auto& child : removed) {
         if (running_) {
             child->onExitTransitionDidStart();
@@ -207,6 +211,7 @@ void Node::reorderChild(Node* child, int zOrder) {
     child->zOrder_ = zOrder;
     child->orderOfArrival_ = nextArrival++;
     childrenNeedSort_ = true;
+    Engine::notePictureChange();
 }
 
 void Node::setZOrder(int zOrder) {

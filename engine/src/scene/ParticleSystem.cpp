@@ -138,6 +138,7 @@ void ParticleSystem::resetSystem() {
     elapsed_ = 0;
     emitCounter_ = 0;
     particles_.clear();
+    Engine::notePictureChange();
 }
 
 float ParticleSystem::randomMinus1To1() {
@@ -173,6 +174,9 @@ void ParticleSystem::emit(Vec2 emitter) {
 }
 
 void ParticleSystem::update(float dt) {
+    // Living particles move, and an active emitter adds more.
+    if (active_ || !particles_.empty())
+        Engine::notePictureChange();
     // Age the living particles; they move in world space, whatever the emitter does.
     for (size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];

@@ -12,7 +12,7 @@ Ref<Scene> Scene::create() {
 Scene::Scene() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Engine::exists() ? Engine::get().director().getWinSize() : Size{960, 640});
+    setContentSize(Engine::exists() ? Engine::get().director().getWinSize() : Size{});
 }
 
 }  // namespace engine

@@ -50,6 +50,7 @@ Sprite::Sprite() {
 
 void Sprite::setTexture(Ref<Texture2D> texture) {
     texture_ = std::move(texture);
+    Engine::notePictureChange();
 }
 
 void Sprite::setTextureRect(Rect rect, bool rotated, Size untrimmedSize) {
@@ -88,8 +89,10 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world, Color4B colo
     const float bottom = (content.height - shown.height) / 2 + frameOffset_.y;
     const float right = left + shown.width, top = bottom + shown.height;
 
-    const float tw = static_cast<float>(texture_->pixelsWide());
-    const float th = static_cast<float>(texture_->pixelsHigh());
+    // Texture rectangles are in design units, like the texture's content size, whichever set
+    // its pixels come from.
+    const Size textureSize = texture_->getContentSize();
+    const float tw = textureSize.width, th = textureSize.height;
     if (tw <= 0 || th <= 0)
         return;
     // Texture coordinates with v growing downward (pixel rows are stored top row first).

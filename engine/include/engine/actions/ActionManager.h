@@ -47,6 +47,8 @@ class ActionManager {
     void resumeTarget(Node* target);
     /// Number of nodes that have actions (for tests and benchmarks).
     size_t targetCount() const;
+    /// True while some node that is not paused has an action (the picture may move).
+    bool hasRunningActions() const;
 
     /// Steps every running action by `dt`.
     void update(float dt);

@@ -3,6 +3,11 @@
 // Scene changes asked for during a frame (from a touch, an action's callback, a schedule) take
 // effect between frames, after the actions and schedules ran: the scene whose code asked is
 // never destroyed under it.
+//
+// A window draws a frame only when its picture may differ from the last one drawn: the clock,
+// the actions and the schedules run every frame, but when no node changed what it shows, no
+// action runs and the surface was not exposed or resized, the last picture stays on screen
+// (needsRedraw).
 #pragma once
 
 #include <cstdint>
@@ -47,8 +52,18 @@ class Director {
     /// Runs one frame of `dt` seconds: actions, schedules, then the scene change, then drawing
     /// into `renderer` when one is given. Does nothing but apply the scene change while stopped.
     void drawFrame(float dt, Renderer* renderer);
+    /// The same frame without drawing; a window then draws only when needsRedraw().
+    void stepFrame(float dt);
     /// Draws the running scene as it is now, without advancing time (screenshots).
     void renderFrame(Renderer& renderer);
+    /// True when a frame drawn now could differ from the last one drawn: a node changed what it
+    /// shows, an action runs, the scene changed, or the picture was asked for (setNeedsRedraw).
+    bool needsRedraw() const;
+    /// Asks for the next frame to be drawn whatever changed (the window was exposed, resized or
+    /// came back from the background).
+    void setNeedsRedraw();
+    /// Frames drawn so far by renderFrame (and drawFrame with a renderer).
+    std::uint64_t drawnFrames() const { return drawnFrames_; }
     /// Told of every scene that enters the stage (the event log).
     using SceneObserver = std::function<void(Scene& scene)>;
     void setSceneObserver(SceneObserver observer) { sceneObserver_ = std::move(observer); }
@@ -70,7 +85,16 @@ class Director {
     GLView* getOpenGLView() const { return view_; }
     /// The window's (or offscreen target's) size in pixels.
     void setFrameSize(Size pixels);
+    /// Pixels per design unit of the letterboxed design area on the frame.
+    float framePixelsPerDesignUnit() const;
+    /// The screen's pixels per design unit, which the shell sets from its drawable (the
+    /// window's framebuffer, the page's canvas with its device pixel ratio): pictures come from
+    /// the double set and text is rasterised at twice its size from 1.5 up. 1 by default.
+    void setContentScaleFactor(float scale);
+    float getContentScaleFactor() const { return contentScale_; }
     Size getFrameSize() const { return frameSize_; }
+    /// The design area the game lays its scenes out in, and how it fits the frame: the game
+    /// gives both at start-up. Until it does, the design area is the frame, a unit to a pixel.
     void setDesignResolutionSize(Size design, ResolutionPolicy policy);
     Size getDesignResolutionSize() const { return design_; }
     /// The design area's size (the whole area with the show-all policy).
@@ -100,13 +124,16 @@ class Director {
     bool displayStats_ = false;
     double animationInterval_ = 1.0 / 60;
     std::uint64_t totalFrames_ = 0;
+    std::uint64_t drawnFrames_ = 0;
     double totalTime_ = 0;
+    float contentScale_ = 1;
 
     SceneObserver sceneObserver_;
     GLView* view_ = nullptr;
-    Size frameSize_{960, 640};
-    Size design_{960, 640};
-    Rect viewport_{0, 0, 960, 640};
+    Size frameSize_;
+    Size design_;
+    bool designGiven_ = false;
+    Rect viewport_;
 };
 
 }  // namespace engine

@@ -1,10 +1,11 @@
 // Reads a layout file (our JSON format, docs/layout-format.md) into a node tree.
 //
-// The reader makes every node through the loader of its custom class or of its kind, applies its
-// properties, offers member names to the binder of their target, resolves menu and timeline
-// selectors through the target's resolver, tells loaded-listeners when their part has been read,
-// and builds the layout's animation manager. Embedded sub-layouts are read with a manager of
-// their own, kept as the user object of the sub-layout's root node.
+// The reader makes every node through the loader of its custom class or of its kind, has the
+// loader of its kind apply its properties (NodeLoader.h), offers member names to the binder of
+// their target, resolves menu and timeline selectors through the target's resolver, tells
+// loaded-listeners when their part has been read, and builds the layout's animation manager.
+// Embedded sub-layouts are read with a manager of their own, kept as the user object of the
+// sub-layout's root node.
 //
 // A missing file or malformed text yields no node; smaller faults (an unknown kind or class, a
 // bad property, a selector nobody answers, a member nobody takes) give one error line naming

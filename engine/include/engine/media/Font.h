@@ -81,8 +81,9 @@ class FontCache {
     size_t bitmapFontCount() const { return bitmapFonts_.size(); }
 
     /// Renders UTF-8 text in white into a new premultiplied texture, wrapped and aligned in the
-    /// style's box. Null when no face can be found (one error line).
-    Ref<Texture2D> renderText(const std::string& text, const TextStyle& style);
+    /// style's box, at `scale` pixels per design unit (its content size is the same at every
+    /// scale). Null when no face can be found (one error line).
+    Ref<Texture2D> renderText(const std::string& text, const TextStyle& style, float scale = 1);
     /// The file of the default face (a sans-serif face with Chinese glyphs when there is one),
     /// or empty when fontconfig knows none.
     const std::string& defaultFontFile();

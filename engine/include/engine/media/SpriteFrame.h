@@ -11,7 +11,7 @@ namespace engine {
 
 class SpriteFrame : public Object {
   public:
-    /// A frame of `rect` pixels in `texture`. `rotated` means the picture is stored turned
+    /// A frame of `rect` (design units) in `texture`. `rotated` means the picture is stored turned
     /// 90 degrees clockwise in the sheet; `offset` moves the trimmed picture from the centre of
     /// its untrimmed `originalSize`.
     static Ref<SpriteFrame> create(Ref<Texture2D> texture, Rect rect, bool rotated = false,
@@ -19,7 +19,7 @@ class SpriteFrame : public Object {
 
     Texture2D* getTexture() const { return texture_.get(); }
     const Ref<Texture2D>& texture() const { return texture_; }
-    /// The picture's rectangle in the texture, in pixels (unrotated size).
+    /// The picture's rectangle in the texture, in design units (unrotated size).
     Rect getRect() const { return rect_; }
     bool isRotated() const { return rotated_; }
     Vec2 getOffset() const { return offset_; }

@@ -1,5 +1,9 @@
 // A picture in memory: its pixels (RGBA, premultiplied, top row first) and, once drawn, the
 // renderer's handle for it.
+//
+// Its content size is in design units, the size it is drawn at: a picture of the double set
+// (twice the pixels) has the content size of the plain one, so that sprite rectangles, sheets
+// and layouts are the same whichever set a screen shows.
 #pragma once
 
 #include <cstdint>
@@ -13,15 +17,24 @@ namespace engine {
 
 class Texture2D : public Object {
   public:
-    Texture2D(std::string path, int width, int height, std::vector<std::uint8_t> rgba);
+    /// A picture of `width` x `height` pixels drawn at `contentSize` design units (its pixel
+    /// size when none is given).
+    Texture2D(std::string path, int width, int height, std::vector<std::uint8_t> rgba,
+              Size contentSize = {});
     ~Texture2D() override;
 
     const std::string& getPath() const { return path_; }
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
-    Size getContentSize() const {
-        return {static_cast<float>(width_), static_cast<float>(height_)};
+    /// The size in design units.
+    Size getContentSize() const { return contentSize_; }
+    /// Pixels per design unit (2 for a picture of the double set).
+    float contentScale() const {
+        return contentSize_.width > 0 ? static_cast<float>(width_) / contentSize_.width : 1;
     }
+    /// Puts other pixels in place of these (the same picture from the other set): every sprite
+    /// that shows the texture shows them from the next frame on.
+    void replacePixels(int width, int height, std::vector<std::uint8_t> rgba, Size contentSize);
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     size_t memoryBytes() const { return static_cast<size_t>(width_) * height_ * 4; }
     /// Frees the pixels in memory once the renderer holds its own copy (see GlRenderer).
@@ -39,6 +52,7 @@ class Texture2D : public Object {
     std::string path_;
     int width_;
     int height_;
+    Size contentSize_;
     std::vector<std::uint8_t> pixels_;
     bool placeholder_ = false;
     std::uint32_t handle_ = 0;

@@ -1,4 +1,9 @@
 // Textures by path. A picture is decoded once and shared by every sprite that shows it.
+//
+// Two sets of pictures: the plain one at one pixel per design unit, and the double one at two,
+// in a folder beside each top folder ("image@2x/round1/bg.png" for "image/round1/bg.png"). The
+// content scale (the screen's pixels per design unit) chooses: the double set from 1.5 up, for
+// the pictures it has. Either way a texture keeps its design size, so nothing else changes.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +24,13 @@ struct DecodedImage {
     int height = 0;
     std::vector<std::uint8_t> rgba;
 };
+
+/// The pixels per design unit that pictures and text are drawn with on a screen of
+/// `contentScale` pixels per design unit: 2 from 1.5 up, else 1.
+float pictureScaleFor(float contentScale);
+/// Where the double set keeps the picture of `path` ("image/a.png" -> "image@2x/a.png"); empty
+/// for a path outside a folder.
+std::string doubleSetPath(const std::string& path);
 
 class TextureCache {
   public:
@@ -46,10 +58,23 @@ class TextureCache {
     /// Sets how image files are decoded (the media backend installs its decoder).
     void setDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
 
+    /// Chooses the picture set for a screen of `contentScale` pixels per design unit (see
+    /// Director::setContentScaleFactor). Pictures already loaded change set in place.
+    void setContentScale(float contentScale);
+    /// Pixels per design unit of the set pictures come from now (1 or 2).
+    float pictureScale() const { return pictureScale_; }
+
   private:
+    struct Decoded;
+    /// The picture of `path` from the set in use: the double one when it has the picture, else
+    /// the plain one. Nothing when neither can be decoded; `why` tells about the plain file.
+    std::optional<Decoded> load(const std::string& path, const char** why);
+
     std::map<std::string, Ref<Texture2D>> textures_;
+    std::set<std::string> fromFiles_;  // keys of the textures that load() made
     std::set<std::string> reportedFiles_;
     Decoder decoder_;
+    float pictureScale_ = 1;
 };
 
 /// A small magenta picture that stands in for one that could not be loaded.

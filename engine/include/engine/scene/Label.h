@@ -86,6 +86,7 @@ class LabelTTF : public Label {
     TextAlignment alignment_ = TextAlignment::Center;
     Ref<Texture2D> rendered_;
     std::string renderedText_;
+    float renderedScale_ = 0;  // the picture scale the text was rendered at
 };
 
 }  // namespace engine

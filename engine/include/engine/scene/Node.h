@@ -7,7 +7,11 @@
 //   - look: visibility, colour and opacity (both cascade to the children as they are drawn)
 //   - life: enter/exit of the stage, actions and schedules, timeline exemption
 //
-// Coordinates are design units with y growing upward; the design area is 960 x 640.
+// Every setter of what a node shows tells the engine that the picture changed
+// (Engine::notePictureChange), so that a frame in which nothing changed is not drawn.
+//
+// Coordinates are design units with y growing upward; the game gives the design area's size
+// to the director at start-up.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Object.h"
@@ -121,19 +126,34 @@ class Node : public Object {
     Object* getUserObject() const { return userObject_.get(); }
 
     // --- look ----------------------------------------------------------------------------------
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible) {
+        visible_ = visible;
+        Engine::notePictureChange();
+    }
     bool isVisible() const { return visible_; }
     /// True when this node and every ancestor are visible.
     bool isVisibleInTree() const;
 
-    virtual void setColor(Color3B color) { color_ = color; }
+    virtual void setColor(Color3B color) {
+        color_ = color;
+        Engine::notePictureChange();
+    }
     Color3B getColor() const { return color_; }
-    virtual void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(std::uint8_t opacity) {
+        opacity_ = opacity;
+        Engine::notePictureChange();
+    }
     std::uint8_t getOpacity() const { return opacity_; }
     /// Whether this node's colour and opacity multiply into its children's. Off by default, so
     /// that a sprite tinted black keeps the white eyes put on it; menus and buttons turn it on.
-    void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
-    void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
+    void setCascadeColorEnabled(bool enabled) {
+        cascadeColor_ = enabled;
+        Engine::notePictureChange();
+    }
+    void setCascadeOpacityEnabled(bool enabled) {
+        cascadeOpacity_ = enabled;
+        Engine::notePictureChange();
+    }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
 
@@ -189,6 +209,7 @@ class Node : public Object {
     bool isDetachedFromTimelines() const { return detachedFromTimelines_; }
 
   protected:
+    /// The transform changed: it is computed again when next asked for, and drawn.
     void markTransformDirty();
     void sortChildrenIfNeeded() const;
     /// Called by the tree when this node gains or loses a parent.

@@ -13,7 +13,7 @@ class Sprite : public Node {
   public:
     /// A sprite of the whole image at `path` (a placeholder when it cannot be loaded).
     static Ref<Sprite> create(const std::string& path);
-    /// A sprite of a rectangle (pixels) of the image at `path`.
+    /// A sprite of a rectangle (design units of the plain picture) of the image at `path`.
     static Ref<Sprite> create(const std::string& path, Rect rect);
     static Ref<Sprite> createWithTexture(Ref<Texture2D> texture);
     static Ref<Sprite> createWithTexture(Ref<Texture2D> texture, Rect rect);
@@ -36,11 +36,20 @@ class Sprite : public Node {
     /// The name of the frame or the path of the picture shown (for dumps and tests).
     const std::string& pictureName() const { return pictureName_; }
 
-    void setFlipX(bool flip) { flipX_ = flip; }
-    void setFlipY(bool flip) { flipY_ = flip; }
+    void setFlipX(bool flip) {
+        flipX_ = flip;
+        Engine::notePictureChange();
+    }
+    void setFlipY(bool flip) {
+        flipY_ = flip;
+        Engine::notePictureChange();
+    }
     bool isFlipX() const { return flipX_; }
     bool isFlipY() const { return flipY_; }
-    void setBlendMode(BlendMode mode) { blend_ = mode; }
+    void setBlendMode(BlendMode mode) {
+        blend_ = mode;
+        Engine::notePictureChange();
+    }
     BlendMode getBlendMode() const { return blend_; }
 
     void draw(Renderer& renderer, const AffineTransform& world, Color4B color) override;
