@@ -231,7 +231,7 @@
         ++Module.framesDrawn;
       },
       frameTimes: [], // milliseconds each of the last frames took to step and draw
-      framesDrawn: 0, // frames of the game's 60 Hz clock so far
+      framesDrawn: 0, // turns of the game's 60 Hz clock so far (a still picture is not redrawn)
       gameEnded: () => {
         ended = true;
         byId('ended').hidden = false;
