@@ -77,8 +77,11 @@ void Round3::sendCloudAway() {
 }
 
 void Round3::onTouchEnded(const engine::Touch& touch) {
-    if (cloudGone_)
+    // A finger put down before the snowman attacked must not start his attack again.
+    if (cloudGone_ || m_roundState != kRoundOpen) {
+        dragging_ = false;
         return;
+    }
     if (TouchSprite::IsTouchSprite(m_spCloud.get(), touch) &&
         m_spCloud->getPosition().x == cloudStart_.x) {
         MoveCloud();

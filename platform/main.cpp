@@ -47,6 +47,18 @@ int main(int argc, char** argv) {
         std::fputs(shell::usageText(), stdout);
         return 0;
     }
+    if (options->headless && !options->script.empty()) {
+        // A script's own options line (a recorded session's seed and language) applies too.
+        if (const auto text = shell::readTextFile(options->script)) {
+            const auto fromScript = shell::parseScriptOptions(shell::scriptHeader(*text), &error);
+            if (!fromScript) {
+                std::fprintf(stderr, "twenty-tricks: %s: options line: %s\n",
+                             options->script.c_str(), error.c_str());
+                return 2;
+            }
+            shell::takeScriptOptions(*options, *fromScript);
+        }
+    }
     shell::GameHost host(*options);
     if (!host.setUp())
         return 2;

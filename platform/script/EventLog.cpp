@@ -37,6 +37,8 @@ void EventLog::record(const std::string& type, engine::Json fields) {
         std::fflush(file_);
     }
     events_.push_back(std::move(event));
+    if (listener_)
+        listener_(events_.back());
 }
 
 namespace {

@@ -33,6 +33,10 @@ class EventLog {
     /// Records one event of `type` with its fields (an object); its line reaches the file (the
     /// system's buffers) at once, so a killed game leaves a whole log up to its last event.
     void record(const std::string& type, engine::Json fields);
+    /// Also told of every event just recorded (the window's session recorder).
+    void setListener(std::function<void(const Event&)> listener) {
+        listener_ = std::move(listener);
+    }
 
     const std::vector<Event>& events() const { return events_; }
     /// Index of the first event that the expectations look at (moved by `mark`).
@@ -49,6 +53,7 @@ class EventLog {
     std::vector<Event> events_;
     size_t windowStart_ = 0;
     std::function<double()> clock_;
+    std::function<void(const Event&)> listener_;
     std::FILE* file_ = nullptr;
 };
 

@@ -125,7 +125,8 @@ void ScriptRunner::slide(int finger, engine::Vec2 from, engine::Vec2 to, double 
     const int steps = std::max(1, framesFor(seconds));
     for (int i = 1; i <= steps; ++i) {
         const float k = static_cast<float>(i) / static_cast<float>(steps);
-        touch(finger, kMoved, from + (to - from) * k);
+        // The last step lands on the target itself: from + (to - from) can round off it.
+        touch(finger, kMoved, i == steps ? to : from + (to - from) * k);
     }
 }
 

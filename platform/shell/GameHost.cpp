@@ -50,7 +50,8 @@ bool GameHost::setUp() {
         }
     }
     // The shooting range's holes are drawn from lrand48: seeded from the clock, or fixed.
-    srand48(options_.seed ? *options_.seed : static_cast<long>(std::time(nullptr)));
+    seed_ = options_.seed ? *options_.seed : static_cast<long>(std::time(nullptr));
+    srand48(seed_);
     if (options_.headless)
         engine_->audio().setOutput(engine::AudioOutput::Silent);
     if (!options_.events.empty() && !events_.openFile(options_.events)) {

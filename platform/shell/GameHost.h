@@ -52,6 +52,8 @@ class GameHost {
     void useHeadlessView();
 
     const Options& options() const { return options_; }
+    /// The seed of the game's random draws: --seed's, or the clock's at the start.
+    long seed() const { return seed_; }
     engine::Engine& engine() { return *engine_; }
     engine::Application& app() { return *app_; }
     script::EventLog& events() { return events_; }
@@ -67,6 +69,7 @@ class GameHost {
     script::EventLog events_;
     std::unique_ptr<HostLog> log_;
     std::uint64_t frames_ = 0;
+    long seed_ = 0;
 };
 
 }  // namespace shell

@@ -23,6 +23,10 @@ const char* usageText() {
            "  --at SECONDS          (preview) ... for this long\n"
            "  --output PATH         (preview) the PNG; (headless demo) the screenshot folder\n"
            "  --monkey EVENTS       (headless) a seeded random storm of input (--seed)\n"
+           "  --fullscreen          (window) start on the whole screen (F11, Alt+Enter)\n"
+           "  --size WxH            (window) open the window at this size (at least 480x320)\n"
+           "  --mute                (window) start with the sound off (M)\n"
+           "  --record FILE.play    (window) write what the player does as a play script\n"
            "  --help                this text\n";
 }
 
@@ -44,6 +48,27 @@ bool isStartClass(const std::string& name) {
     return round >= 1 && round <= 20;
 }
 
+// "1280x720", at least the smallest window that keeps the game usable.
+bool parseSize(const std::string& text, int* width, int* height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size())
+        return false;
+    auto whole = [](const std::string& digits, int* out) {
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        *out = std::atoi(digits.c_str());
+        return true;
+    };
+    int w = 0, h = 0;
+    if (!whole(text.substr(0, x), &w) || !whole(text.substr(x + 1), &h) || w < kMinimumWidth ||
+        h < kMinimumHeight)
+        return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
 }  // namespace
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -62,6 +87,22 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             options.headless = true;
         } else if (arg == "--render") {
             options.render = true;
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--mute") {
+            options.mute = true;
+        } else if (arg == "--record") {
+            if (!value(&options.record))
+                return std::nullopt;
+        } else if (arg == "--size") {
+            std::string text;
+            if (!value(&text))
+                return std::nullopt;
+            if (!parseSize(text, &options.width, &options.height)) {
+                *error = "--size takes WIDTHxHEIGHT of at least " + std::to_string(kMinimumWidth) +
+                         "x" + std::to_string(kMinimumHeight) + ", not \"" + text + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--script") {
@@ -154,6 +195,27 @@ std::optional<Options> parseScriptOptions(const std::string& script, std::string
     for (std::string word; words >> word;)
         args.push_back(word);
     return parseOptions(args, error);
+}
+
+std::string scriptHeader(const std::string& script) {
+    size_t end = 0;
+    while (end < script.size()) {
+        const size_t first = script.find_first_not_of(" \t\r", end);
+        if (first != std::string::npos && script[first] != '#' && script[first] != '\n')
+            break;
+        const size_t next = script.find('\n', end);
+        end = next == std::string::npos ? script.size() : next + 1;
+    }
+    return script.substr(0, end);
+}
+
+void takeScriptOptions(Options& options, const Options& fromScript) {
+    if (!options.seed)
+        options.seed = fromScript.seed;
+    if (options.language.empty())
+        options.language = fromScript.language;
+    if (options.start.empty())
+        options.start = fromScript.start;
 }
 
 }  // namespace shell

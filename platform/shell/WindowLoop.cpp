@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GlRenderer.h"
@@ -15,18 +16,46 @@
 
 namespace shell {
 
+namespace {
+// The store's key for the player's choice of sound (M): kept across runs.
+constexpr const char* kMutedKey = "muted";
+}  // namespace
+
 WindowLoop::WindowLoop(GameHost& host) : host_(host) {}
 
-WindowLoop::~WindowLoop() = default;
+WindowLoop::~WindowLoop() {
+    host_.events().setListener({});
+}
 
 bool WindowLoop::open() {
-    window_ = engine::WindowTarget::create("Twenty Tricks", 960, 640);
+    const Options& options = host_.options();
+    window_ = engine::WindowTarget::create("Twenty Tricks", options.width, options.height);
     if (!window_) {
         std::fprintf(stderr,
                      "twenty-tricks: cannot open a window (no display?). Try ./play --headless\n");
         return false;
     }
+    window_->setMinimumSize(kMinimumWidth, kMinimumHeight);
+    window_->setIcon("icon.png");
+    if (options.fullscreen)
+        window_->setFullscreen(true);
     auto& engine = host_.engine();
+    engine.audio().setMuted(options.mute || engine.store().getBool(kMutedKey, false));
+    window_->setLetterKeyHandler([this](char key) {
+        if (key == 'm')
+            toggleMute();
+    });
+    if (!options.record.empty()) {
+        const bool chinese = engine.platform().currentLanguage() == engine::Chinese;
+        if (recorder_.open(options.record,
+                           recordingOptions(host_.seed(), chinese, options.start))) {
+            host_.events().setListener(
+                [this](const script::Event& event) { recorder_.onEvent(event); });
+        } else {
+            std::fprintf(stderr, "twenty-tricks: cannot write the recording \"%s\"\n",
+                         options.record.c_str());
+        }
+    }
     view_ = std::make_unique<TargetView>(window_.get());
     engine.platform().setGLView(view_.get());
     engine.platform().useWindowMessageBox();
@@ -73,7 +102,22 @@ bool WindowLoop::frame() {
         window_->endFrame();
     }
     host_.countFrame();
+    notice_.frame();
     return !window_->isQuitRequested() && !director.isEnded();
+}
+
+void WindowLoop::toggleMute() {
+    auto& engine = host_.engine();
+    const bool muted = !engine.audio().isMuted();
+    engine.audio().setMuted(muted);
+    engine.store().setBool(kMutedKey, muted);
+    engine.store().flush();
+    const bool chinese = engine.platform().currentLanguage() == engine::Chinese;
+    if (chinese) {
+        notice_.show(muted ? "声音：关" : "声音：开");
+    } else {
+        notice_.show(muted ? "Sound off" : "Sound on");
+    }
 }
 
 int WindowLoop::run() {

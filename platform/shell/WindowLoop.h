@@ -1,15 +1,17 @@
 // The window run mode: a person plays in a desktop window with the mouse or a touch screen.
 //
-// open() makes the window and launches the game; frame() is one turn of the loop (poll the
-// window's events, which hand fingers and the back key to the engine's dispatchers, step the
-// fixed 60 Hz clock and draw when the picture changed); run() repeats it, paced to the
-// director's frame rate. A main
-// loop that another system drives (a browser's) calls open() once and frame() on each of its
-// turns.
+// open() makes the window (its size, the whole screen, its icon and the sound as the options
+// and the store say; a recording of the session when asked) and launches the game; frame() is
+// one turn of the loop (poll the window's events, which hand fingers and the back key to the
+// engine's dispatchers, step the fixed 60 Hz clock and draw when the picture changed); run()
+// repeats it, paced to the director's frame rate. A main loop that another system drives (a
+// browser's) calls open() once and frame() on each of its turns.
 #pragma once
 
 #include <memory>
 
+#include "shell/Notice.h"
+#include "shell/SessionRecorder.h"
 #include "shell/TargetView.h"
 
 namespace engine {
@@ -35,6 +37,12 @@ class WindowLoop {
     bool frame();
     /// Opens the window and runs frames until the game ends; returns the process status.
     int run();
+    /// The M key: turns the sound off or on, keeps the choice in the store and says so.
+    void toggleMute();
+    /// The short notice over the game (the sound's state after M).
+    const Notice& notice() const { return notice_; }
+    /// The window, once open.
+    engine::WindowTarget& window() { return *window_; }
 
   private:
     /// Pictures and text follow the drawable's pixels per design unit.
@@ -44,6 +52,8 @@ class WindowLoop {
     std::unique_ptr<engine::WindowTarget> window_;
     std::unique_ptr<TargetView> view_;
     std::unique_ptr<engine::GlRenderer> renderer_;
+    Notice notice_;
+    SessionRecorder recorder_;
 };
 
 }  // namespace shell

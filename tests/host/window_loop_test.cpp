@@ -108,7 +108,9 @@ TEST_F(WindowLoopTest, WindowFingersAreLoggedAsAScriptsAre) {
     push(finger(SDL_FINGERDOWN, 0.5f, 0.25f));
     ASSERT_TRUE(loop.frame());
     push(finger(SDL_FINGERUP, 0.5f, 0.25f));
-    ASSERT_TRUE(loop.frame());
+    // The window hands the game one event a frame: the click's three take three frames.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(loop.frame());
 
     // A play script's tap on the same host goes into the same log the same way.
     script::RunnerServices services;

@@ -139,3 +139,20 @@ TEST_F(Round3Test, MeltingPicturesStandOnTheSnowmansBase) {
     EXPECT_EQ(snow_->body()->getOpacity(), 0) << "the snowman himself has faded";
 }
 }  // namespace
+
+TEST_F(Round3Test, ASecondFingerLiftedAfterTheAttackDoesNotStartItAgain) {
+    const Vec2 boyInSnow =
+        snow_->convertToNodeSpace(boy_->convertToWorldSpace(boy_->body()->getPosition()));
+    engine::Touch onSnowman(0, kSnowmanTorso);
+    engine::Touch onBoy(1, boy_->convertToWorldSpace(boy_->body()->getPosition()));
+    engine.touches().dispatch(engine::TouchPhase::Began, onSnowman);
+    engine.touches().dispatch(engine::TouchPhase::Began, onBoy);
+    engine.touches().dispatch(engine::TouchPhase::Ended, onSnowman);
+    EXPECT_EQ(round_->roundState(), kRoundFailed);
+    wait(0.3f);  // the squash is over, the snowman is in the air
+    engine.touches().dispatch(engine::TouchPhase::Ended, onBoy);
+    wait(0.05f);
+    EXPECT_FLOAT_EQ(snow_->body()->getScaleY(), 1) << "no second squash";
+    wait(0.4f);
+    EXPECT_NEAR(snow_->body()->getPosition().x, boyInSnow.x + 15, 0.01f) << "he lands on the boy";
+}

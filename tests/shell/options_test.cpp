@@ -6,10 +6,12 @@
 TEST(Options, ReadsEveryOption) {
     std::string error;
     auto options = shell::parseOptions(
-        {"--headless",  "--render", "--script", "s.play",   "--events",  "e.jsonl",    "--save-dir",
-         "/tmp/save",   "--lang",   "zh",       "--seed",   "-42",       "--start",    "Round20",
-         "--resources", "R",        "--monkey", "50",       "--preview", "ccb/a.ccbi", "--timeline",
-         "run",         "--at",     "1.5",      "--output", "a.png"},
+        {"--headless", "--render",   "--script",     "s.play", "--events", "e.jsonl",
+         "--save-dir", "/tmp/save",  "--lang",       "zh",     "--seed",   "-42",
+         "--start",    "Round20",    "--resources",  "R",      "--monkey", "50",
+         "--preview",  "ccb/a.ccbi", "--timeline",   "run",    "--at",     "1.5",
+         "--output",   "a.png",      "--fullscreen", "--size", "1280x800", "--mute",
+         "--record",   "me.play"},
         &error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -26,6 +28,24 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(options->previewTimeline, "run");
     EXPECT_EQ(options->previewTime, 1.5);
     EXPECT_EQ(options->output, "a.png");
+    EXPECT_TRUE(options->fullscreen);
+    EXPECT_EQ(options->width, 1280);
+    EXPECT_EQ(options->height, 800);
+    EXPECT_TRUE(options->mute);
+    EXPECT_EQ(options->record, "me.play");
+}
+
+TEST(Options, TheWindowOpensAtTheDesignSizeUnlessToldOtherwise) {
+    std::string error;
+    auto options = shell::parseOptions({}, &error);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->width, 960);
+    EXPECT_EQ(options->height, 640);
+    EXPECT_FALSE(options->fullscreen);
+    EXPECT_FALSE(options->mute);
+    options = shell::parseOptions({"--size", "480x320"}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->width, 480);
 }
 
 TEST(Options, MistakesAreNamed) {
@@ -39,6 +59,12 @@ TEST(Options, MistakesAreNamed) {
         {{"--start", "Welcome"}, "Welcome"},
         {{"--monkey", "0"}, "number of events, not \"0\""},
         {{"--at", "-1"}, "seconds, not \"-1\""},
+        {{"--size", "1280"}, "WIDTHxHEIGHT of at least 480x320, not \"1280\""},
+        {{"--size", "479x320"}, "479x320"},
+        {{"--size", "640x-1"}, "640x-1"},
+        {{"--size", "x640"}, "x640"},
+        {{"--size", "100000x640"}, "100000x640"},
+        {{"--record"}, "--record needs a value"},
     };
     for (const auto& [args, mentions] : cases) {
         std::string error;
@@ -62,4 +88,24 @@ TEST(Options, ScriptOptionsLine) {
 
     EXPECT_FALSE(shell::parseScriptOptions("# options: --start Round21\n", &error));
     EXPECT_NE(error.find("Round21"), std::string::npos) << error;
+}
+
+// A recorded session's options line fills in what the command line leaves open, and only that.
+TEST(Options, AScriptsOptionsLineFillsWhatTheCommandLineLeavesOpen) {
+    std::string error;
+    auto fromScript =
+        shell::parseScriptOptions("# options: --seed 9 --lang zh --start Round4\n", &error);
+    ASSERT_TRUE(fromScript) << error;
+    auto options = shell::parseOptions({"--headless", "--lang", "en"}, &error);
+    ASSERT_TRUE(options) << error;
+    shell::takeScriptOptions(*options, *fromScript);
+    EXPECT_EQ(options->seed, 9);
+    EXPECT_EQ(options->language, "en");
+    EXPECT_EQ(options->start, "Round4");
+
+    // Only the opening comments are the script's own: a joined script's later lines are not.
+    EXPECT_EQ(shell::scriptHeader("# a\n\n# options: --seed 1\ntap 1,2\n# options: --seed 2\n"),
+              "# a\n\n# options: --seed 1\n");
+    EXPECT_EQ(shell::scriptHeader("wait 1\n# options: --seed 2\n"), "");
+    EXPECT_EQ(shell::scriptHeader("# only a comment"), "# only a comment");
 }

@@ -108,6 +108,8 @@ void Director::stepFrame(float dt) {
 void Director::renderFrame(Renderer& renderer) {
     if (running_)
         running_->visit(renderer, AffineTransform::identity(), {});
+    if (overlay_)
+        overlay_->visit(renderer, AffineTransform::identity(), {});
     // What the drawing itself changed (text rasterised afresh for a new scale) is in this
     // picture already.
     Engine::get().clearPictureChange();
@@ -121,6 +123,11 @@ bool Director::needsRedraw() const {
 
 void Director::setNeedsRedraw() {
     Engine::notePictureChange();
+}
+
+void Director::setOverlay(Ref<Node> overlay) {
+    overlay_ = std::move(overlay);
+    Engine::notePictureChange();  // it comes or goes: the picture changes
 }
 
 void Director::setNextScene() {

@@ -13,25 +13,59 @@ Vec2 toDesign(Vec2 windowPixel) {
 
 void WindowInput::press(Finger& finger, int id, Vec2 windowPixel) {
     finger.down = true;
-    finger.touch = Touch(id, toDesign(windowPixel));
-    Engine::get().touches().dispatch(TouchPhase::Began, finger.touch);
+    pending_.push_back({Kind::Press, &finger, id, toDesign(windowPixel)});
 }
 
 void WindowInput::move(Finger& finger, Vec2 windowPixel) {
     if (!finger.down)
         return;
-    finger.touch.moveTo(toDesign(windowPixel));
-    Engine::get().touches().dispatch(TouchPhase::Moved, finger.touch);
+    const Vec2 at = toDesign(windowPixel);
+    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
+        if (it->finger != &finger)
+            continue;
+        if (it->kind == Kind::Move) {
+            it->at = at;
+            return;
+        }
+        break;
+    }
+    pending_.push_back({Kind::Move, &finger, 0, at});
 }
 
 void WindowInput::lift(Finger& finger, Vec2 windowPixel) {
     if (!finger.down)
         return;
-    const Vec2 at = toDesign(windowPixel);
-    if (!(at == finger.touch.getLocation()))
-        finger.touch.moveTo(at);
     finger.down = false;
-    Engine::get().touches().dispatch(TouchPhase::Ended, finger.touch);
+    pending_.push_back({Kind::Lift, &finger, 0, toDesign(windowPixel)});
+}
+
+void WindowInput::deliverNext() {
+    if (pending_.empty())
+        return;
+    const Pending next = pending_.front();
+    pending_.pop_front();
+    auto& touches = Engine::get().touches();
+    switch (next.kind) {
+        case Kind::Press:
+            next.finger->touch = Touch(next.id, next.at);
+            touches.dispatch(TouchPhase::Began, next.finger->touch);
+            break;
+        case Kind::Move:
+            next.finger->touch.moveTo(next.at);
+            touches.dispatch(TouchPhase::Moved, next.finger->touch);
+            break;
+        case Kind::Lift:
+            if (!(next.at == next.finger->touch.getLocation()))
+                next.finger->touch.moveTo(next.at);
+            touches.dispatch(TouchPhase::Ended, next.finger->touch);
+            break;
+        case Kind::Cancel:
+            touches.dispatch(TouchPhase::Cancelled, next.finger->touch);
+            break;
+        case Kind::Back:
+            Engine::get().backKey().dispatchBackKey();
+            break;
+    }
 }
 
 void WindowInput::mouseDown(Vec2 windowPixel) {
@@ -80,11 +114,11 @@ void WindowInput::fingerUp(std::int64_t systemId, Vec2 windowPixel) {
 }
 
 void WindowInput::cancelAll() {
-    auto cancel = [](Finger& finger) {
+    auto cancel = [this](Finger& finger) {
         if (!finger.down)
             return;
         finger.down = false;
-        Engine::get().touches().dispatch(TouchPhase::Cancelled, finger.touch);
+        pending_.push_back({Kind::Cancel, &finger, 0, {}});
     };
     cancel(mouse_);
     for (Finger& finger : fingers_)
@@ -92,7 +126,7 @@ void WindowInput::cancelAll() {
 }
 
 void WindowInput::backKey() {
-    Engine::get().backKey().dispatchBackKey();
+    pending_.push_back({Kind::Back, nullptr, 0, {}});
 }
 
 int WindowInput::fingersDown() const {

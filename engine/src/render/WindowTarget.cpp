@@ -2,8 +2,10 @@
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/Engine.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 
@@ -80,6 +82,35 @@ Size WindowTarget::pixelSize() const {
 void WindowTarget::setVsync(bool enabled) {
     SDL_GL_MakeCurrent(window_->window, window_->context);
     SDL_GL_SetSwapInterval(enabled ? 1 : 0);
+}
+
+void WindowTarget::setFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(window_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0))
+        logError("window: cannot %s the whole screen: %s", fullscreen ? "fill" : "leave",
+                 SDL_GetError());
+    updateFrameSize();
+}
+
+bool WindowTarget::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void WindowTarget::setMinimumSize(int width, int height) {
+    SDL_SetWindowMinimumSize(window_->window, width, height);
+}
+
+bool WindowTarget::setIcon(const std::string& assetPath) {
+    const auto bytes = Engine::get().files().readBinary(assetPath);
+    SDL_RWops* source =
+        bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
+    SDL_Surface* icon = source ? IMG_Load_RW(source, 1) : nullptr;
+    if (!icon) {
+        logError("window: cannot read the icon %s", assetPath.c_str());
+        return false;
+    }
+    SDL_SetWindowIcon(window_->window, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 void WindowTarget::bindForReading() {
@@ -189,18 +220,27 @@ void WindowTarget::pollEvents() {
                 }
                 break;
             }
-            case SDL_KEYDOWN:
+            case SDL_KEYDOWN: {
                 if (event.key.repeat)
                     break;
-                if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
-                    event.key.keysym.sym == SDLK_AC_BACK) {
+                const SDL_Keycode key = event.key.keysym.sym;
+                const Uint16 modifiers = event.key.keysym.mod;
+                if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
                     input_.backKey();
+                } else if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) &&
+                                               (modifiers & KMOD_ALT))) {
+                    setFullscreen(!isFullscreen());
+                } else if (key >= SDLK_a && key <= SDLK_z &&
+                           !(modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) && letterKeys_) {
+                    letterKeys_(static_cast<char>(key));
                 }
                 break;
+            }
             default:
                 break;
         }
     }
+    input_.deliverNext();
 }
 
 }  // namespace engine

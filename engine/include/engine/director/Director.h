@@ -20,6 +20,7 @@
 namespace engine {
 
 class GLView;
+class Node;
 class Renderer;
 class Scene;
 
@@ -56,6 +57,10 @@ class Director {
     void stepFrame(float dt);
     /// Draws the running scene as it is now, without advancing time (screenshots).
     void renderFrame(Renderer& renderer);
+    /// A node drawn over every scene in design coordinates (a shell's short notices). It is
+    /// part of no scene, so it stays through scene changes and takes no touches; null: none.
+    void setOverlay(Ref<Node> overlay);
+    Node* getOverlay() const { return overlay_.get(); }
     /// True when a frame drawn now could differ from the last one drawn: a node changed what it
     /// shows, an action runs, the scene changed, or the picture was asked for (setNeedsRedraw).
     bool needsRedraw() const;
@@ -116,6 +121,7 @@ class Director {
     std::vector<Ref<Scene>> stack_;
     Ref<Scene> running_;
     Ref<Scene> next_;
+    Ref<Node> overlay_;
     bool sendCleanupToScene_ = false;
     bool purgeRequested_ = false;
     bool ended_ = false;

@@ -4,10 +4,15 @@
 // The mouse's left button is finger 0; each finger of a touch screen gets its own id from 1 up
 // for as long as it is down. Positions are window pixels with the origin at the top-left, as the
 // director's convertToGL expects.
+//
+// The game is handed one finger event or back key per frame, the oldest first, as a play script
+// hands them: so a session recorded in the window replays frame for frame. Moves of a finger
+// that are still waiting merge into the newest, so a queue never builds up behind a drag.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <deque>
 
 #include "engine/input/Touch.h"
 
@@ -35,6 +40,11 @@ class WindowInput {
     /// The back key (Escape, Backspace or the system's back button).
     void backKey();
 
+    /// Hands the game the oldest waiting finger event or back key, if any (once a frame).
+    void deliverNext();
+    /// True while input waits for the next frames.
+    bool hasPending() const { return !pending_.empty(); }
+
     /// Fingers down now, the mouse's included.
     int fingersDown() const;
 
@@ -42,7 +52,14 @@ class WindowInput {
     struct Finger {
         bool down = false;
         std::int64_t systemId = 0;
-        Touch touch;
+        Touch touch;  // as the game last saw it
+    };
+    enum class Kind { Press, Move, Lift, Cancel, Back };
+    struct Pending {
+        Kind kind;
+        Finger* finger;  // null for the back key
+        int id;
+        Vec2 at;  // design coordinates
     };
     void press(Finger& finger, int id, Vec2 windowPixel);
     void move(Finger& finger, Vec2 windowPixel);
@@ -51,6 +68,7 @@ class WindowInput {
 
     Finger mouse_;
     std::array<Finger, kMaxFingers> fingers_;  // slot i is engine finger i + 1
+    std::deque<Pending> pending_;
 };
 
 }  // namespace engine

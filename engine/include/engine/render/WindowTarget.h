@@ -1,6 +1,7 @@
 // The desktop window: an SDL2 window with an OpenGL ES 2.0 context, resizable, keeping the
 // design area letterboxed. Its events become engine input (through WindowInput), frame-size
-// changes for the director, and life-cycle reports for the game's frame loop.
+// changes for the director, and life-cycle reports for the game's frame loop. F11 and
+// Alt+Enter switch between the window and the whole screen.
 #pragma once
 
 #include <functional>
@@ -33,7 +34,21 @@ class WindowTarget final : public RenderTarget {
     /// Turns waiting for the display's refresh on presenting on (the default) or off.
     void setVsync(bool enabled);
 
-    /// Handles every pending event: resizes, fingers, keys, life cycle and quit.
+    /// Fills the whole screen (at the desktop's resolution) or goes back to the window.
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+    /// The smallest size, in points, the window can be made.
+    void setMinimumSize(int width, int height);
+    /// Shows the picture at `assetPath` (found through FileUtils) as the window's icon; false,
+    /// after one error line naming it, when it cannot be read.
+    bool setIcon(const std::string& assetPath);
+    /// Receives the letter keys ('a' to 'z') pressed without Ctrl, Alt or the system key.
+    void setLetterKeyHandler(std::function<void(char)> handler) {
+        letterKeys_ = std::move(handler);
+    }
+
+    /// Handles every pending event: resizes, fingers, keys, life cycle and quit; the game gets
+    /// one finger event or back key of them (see WindowInput).
     void pollEvents();
     /// Receives background, foreground and quit reports.
     void setAppEventHandler(std::function<void(AppEvent)> handler) {
@@ -56,6 +71,7 @@ class WindowTarget final : public RenderTarget {
     std::unique_ptr<Window> window_;
     WindowInput input_;
     std::function<void(AppEvent)> appEvents_;
+    std::function<void(char)> letterKeys_;
     bool inBackground_ = false;
     bool quitRequested_ = false;
 };
