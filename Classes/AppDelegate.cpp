@@ -1,10 +1,12 @@
 #include "AppDelegate.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "EffectFunc.h"
 #include "Finish.h"
 #include "MainScene.h"
+#include "MessageBoxLayer.h"
 #include "MusicManager.h"
 #include "RoundSceneMgr.h"
 #include "SelectScene.h"
@@ -16,6 +18,25 @@
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+// What the player is told, once, when the progress cannot go to the save folder.
+const char* storeProblemText(engine::StoreProblem problem) {
+    const bool chinese = engine::Engine::get().platform().currentLanguage() == engine::Chinese;
+    switch (problem) {
+        case engine::StoreProblem::InUseByAnotherCopy:
+            return chinese ? "游戏已在运行,本次游戏不会保存进度。"
+                           : "Twenty Tricks is already running. This copy will not save your "
+                             "progress.";
+        case engine::StoreProblem::CannotSave:
+            return chinese ? "无法保存进度:存档文件夹不能写入。进度只保留到游戏关闭为止。"
+                           : "Your progress cannot be saved: the save folder cannot be written. "
+                             "It is kept only until the game closes.";
+    }
+    return "";
+}
+}  // namespace
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::logDebug("AppDelegate::applicationDidFinishLaunching");
@@ -25,6 +46,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     engine::Engine::get().spriteFrames().addSpriteFramesWithFile(kTransitionSheet);
+    engine::Engine::get().platform().setMessageBox(std::make_unique<GameMessageBox>());
+    engine::Engine::get().store().setProblemHandler([](engine::StoreProblem problem) {
+        engine::Engine::get().platform().showMessageBox(storeProblemText(problem), "");
+    });
     engine::Ref<engine::Scene> title = MainScene::scene();
     if (!title) {
         // Without the title there is nothing to show; its layout's error line says why.

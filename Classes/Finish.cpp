@@ -48,6 +48,8 @@ void Finish::onExit() {
 }
 
 void Finish::menuNext() {
+    if (!choice_.isOpen())
+        return;
     MusicManager::getInstance()->playMenuSelectWav();
     MusicManager::getInstance()->playMainBackMusic();
     if (auto* manager = animationManager())
@@ -55,6 +57,8 @@ void Finish::menuNext() {
 }
 
 void Finish::menuExit() {
+    if (!choice_.take())
+        return;
     MusicManager::getInstance()->playMenuSelectWav();
     engine::Engine::get().director().popScene();
 }

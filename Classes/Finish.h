@@ -2,6 +2,7 @@
 // replay button and an exit button that pops back to the title or the level select.
 #pragma once
 
+#include "FirstChoice.h"
 #include "LayoutLayer.h"
 #include "SceneFactory.h"
 #include "engine/scene/Menu.h"
@@ -24,6 +25,7 @@ class Finish : public LayoutLayer, public SceneFactory<Finish> {
 
   private:
     engine::Ref<engine::Menu> m_menu;
+    FirstChoice choice_;
 };
 
 using FinishLoader = LayoutLoader<Finish>;

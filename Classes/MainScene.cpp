@@ -1,5 +1,6 @@
 #include "MainScene.h"
 
+#include "MessageBoxLayer.h"
 #include "MusicManager.h"
 #include "SelectScene.h"
 #include "Welcom.h"
@@ -30,6 +31,7 @@ void MainScene::onLayoutLoaded(engine::Node*) {
 
 void MainScene::onEnter() {
     LayoutLayer::onEnter();
+    choice_.reopen();
     setBackKeyEnabled(true);
     MusicManager* music = MusicManager::getInstance();
     music->preloadWav(0);
@@ -46,20 +48,33 @@ void MainScene::onEnter() {
 }
 
 void MainScene::onBackKey() {
+    if (MessageBoxLayer::isShown() || !choice_.take())
+        return;
     engine::logDebug("back");
     engine::Engine::get().director().end();
 }
 
 void MainScene::menuPlay() {
+    if (!choice_.take())
+        return;
     MusicManager::getInstance()->playMenuSelectWav();
-    engine::Engine::get().director().pushScene(Welcom::scene());
+    auto intro = Welcom::scene();
+    if (!intro) {
+        choice_.reopen();
+        return;
+    }
+    engine::Engine::get().director().pushScene(intro);
 }
 
 void MainScene::menuSelect() {
+    if (!choice_.take())
+        return;
     MusicManager::getInstance()->playMenuSelectWav();
     auto select = SelectScene::scene();
-    if (!select)
+    if (!select) {
+        choice_.reopen();
         return;
+    }
     engine::Engine::get().director().replaceScene(
         engine::TransitionSlideIn::create(0.5f, select, engine::TransitionSlideIn::From::Right));
 }

@@ -2,6 +2,7 @@
 // button (the intro, then round 1) and the select button (the level select). The back key quits.
 #pragma once
 
+#include "FirstChoice.h"
 #include "LayoutLayer.h"
 #include "SceneFactory.h"
 #include "engine/scene/Sprite.h"
@@ -24,6 +25,7 @@ class MainScene : public LayoutLayer, public SceneFactory<MainScene> {
 
   private:
     engine::Ref<engine::Sprite> m_spLight;
+    FirstChoice choice_;
 };
 
 using MainSceneLoader = LayoutLoader<MainScene>;

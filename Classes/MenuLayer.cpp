@@ -1,9 +1,11 @@
 #include "MenuLayer.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "GameEnviroment.h"
 #include "MusicManager.h"
+#include "PanelArt.h"
 #include "VisibleRect.h"
 #include "engine/Engine.h"
 #include "engine/actions/Actions.h"
@@ -66,6 +68,14 @@ namespace {
 const char* const kNoBulbChinese = "对不起,您的灯泡已不足";
 const char* const kNoBulbOther = "Sorry, you have no enough light";
 constexpr int kChinese = 1;
+// The top bar: the tip button (76 wide) in the top-left corner, the return button (76 wide) in
+// the top-right one; the count and the level stand on plates of their own beside them.
+constexpr const char* kCountPlate = "image/menu/count_plate.png";
+constexpr const char* kLevelPlate = "image/menu/level_plate.png";
+constexpr float kTipButtonRight = 0.04f * 960 + 38;
+constexpr float kReturnButtonWidth = 76;
+constexpr float kTopBarGap = 8;
+constexpr float kTipTextSize = 24;
 
 std::string bulbText(int count) {
     char text[32];
@@ -92,12 +102,33 @@ MenuLayer::MenuLayer() : LayoutLayer("jni/../../Classes/MenuLayer") {
     setPurgesTexturesWhenDestroyed(false);
 }
 
+void MenuLayer::arrangeTopBar() {
+    // The tip button in the top-left corner, as round 1 always had it, in every round.
+    if (m_menuTitp)
+        m_menuTitp->setPosition(0.04f * VisibleRect::right().x, 0.94f * VisibleRect::top().y);
+    placeOnPlate(m_labelNum.get(), kCountPlate, {0, 0.5f},
+                 {kTipButtonRight + kTopBarGap, 0.915f * VisibleRect::top().y});
+    placeOnPlate(
+        m_labelLv.get(), kLevelPlate, {1, 0.5f},
+        {VisibleRect::right().x - kReturnButtonWidth - kTopBarGap, 0.94f * VisibleRect::top().y});
+}
+
+void MenuLayer::placeOnPlate(engine::Label* label, const char* picture, engine::Vec2 anchor,
+                             engine::Vec2 at) {
+    if (!label || !label->getParent())
+        return;
+    auto plate = engine::Sprite::create(picture);
+    plate->setAnchorPoint(anchor);
+    plate->setPosition(at);
+    label->getParent()->addChild(plate, label->getZOrder() - 1);
+    const engine::Rect box = plate->boundingBox();
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(box.midX(), box.midY());
+}
+
 void MenuLayer::onLayoutLoaded(engine::Node*) {
     const int level = GameEnviroment::getInstance()->getLv();
-    if (level == 1 && m_menuTitp && m_labelNum) {
-        m_menuTitp->setPosition(0.04f * VisibleRect::right().x, 0.94f * VisibleRect::top().y);
-        m_labelNum->setPosition(m_menuTitp->getPositionX() + 40, 0.915f * VisibleRect::top().y);
-    }
+    arrangeTopBar();
     char text[32];
     std::snprintf(text, sizeof text, "Lv%d", level);
     if (m_labelLv)
@@ -140,11 +171,14 @@ void MenuLayer::showTitp(const char* text) {
     store.setInt("titpkey", bulbs - 1);
     store.flush();
 
-    auto panel = engine::Sprite::create("image/overback.png");
+    auto panel = engine::Sprite::create(kPanelPicture);
     const engine::Size size = panel->getContentSize();
-    auto label = engine::LabelTTF::create(text, "", 24, size * 0.95f, engine::TextAlignment::Left);
-    label->setAnchorPoint({0, 0});
-    label->setPosition(0.05f * 0.95f * size.width, 0);
+    // The text wraps on the blue board, clear of its edges, from its top-left corner down.
+    auto label =
+        engine::LabelTTF::create(text, "", kTipTextSize, engine::Size{kPanelTextArea.size.width, 0},
+                                 engine::TextAlignment::Left);
+    label->setAnchorPoint({0, 1});
+    label->setPosition(kPanelTextArea.minX(), kPanelTextArea.maxY());
     panel->addChild(label);
     engine::logDebug("%s", text);
 
@@ -166,6 +200,19 @@ void MenuLayer::showTitp(const char* text) {
 
     if (m_labelNum)
         m_labelNum->setString(bulbText(bulbs - 1));
+}
+
+void MenuLayer::endOfRound() {
+    removeTip();
+    std::vector<engine::Node*> pending = {this};
+    while (!pending.empty()) {
+        engine::Node* node = pending.back();
+        pending.pop_back();
+        if (auto* menu = dynamic_cast<engine::Menu*>(node))
+            menu->setEnabled(false);
+        for (const auto& child : node->getChildren())
+            pending.push_back(child.get());
+    }
 }
 
 void MenuLayer::menuClose() {

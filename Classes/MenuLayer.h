@@ -21,6 +21,9 @@ class MenuLayer : public LayoutLayer, public SceneFactory<MenuLayer> {
     void showTitp(const char* text);
     /// Close button of the tip panel.
     void menuClose();
+    /// The round has ended and its result panel comes: the tip panel closes and no button of
+    /// the menu takes a touch any more.
+    void endOfRound();
 
     /// The tip texts of rounds 1 to 20.
     static const char* const strTitp_en[20];
@@ -29,6 +32,13 @@ class MenuLayer : public LayoutLayer, public SceneFactory<MenuLayer> {
     MenuLayer();
 
   private:
+    /// The same top bar in every round, whatever the round's layout says: the tip button in
+    /// the top-left corner with the bulb count beside it, the level beside the return button.
+    void arrangeTopBar();
+    /// Puts a plate picture behind `label` (anchor and position of the plate) and the label in
+    /// its middle.
+    static void placeOnPlate(engine::Label* label, const char* picture, engine::Vec2 anchor,
+                             engine::Vec2 at);
     void removeTip();
 
     engine::Ref<engine::LabelBMFont> m_labelNum;

@@ -5,6 +5,7 @@
 #include "Finish.h"
 #include "GameEnviroment.h"
 #include "MusicManager.h"
+#include "PanelArt.h"
 #include "RoundSceneMgr.h"
 #include "VisibleRect.h"
 #include "engine/Engine.h"
@@ -16,7 +17,6 @@
 #include "engine/scene/Sprite.h"
 
 namespace {
-constexpr int kBackdropZOrder = 10;
 constexpr float kBackdropArtWidth = 1136;
 }  // namespace
 
@@ -51,7 +51,7 @@ void OverMenu::start(float) {
     if (getParent())
         getParent()->addChild(backdrop, kBackdropZOrder);
 
-    auto panel = engine::Sprite::create("image/overback.png");
+    auto panel = engine::Sprite::create(kPanelPicture);
     panel->setPosition(VisibleRect::center());
     panel->setScale(0);
     addChild(panel);
@@ -90,11 +90,16 @@ void OverMenu::start(float) {
     panel->addChild(menu);
 
     auto label = engine::LabelBMFont::create(title, "fonts/over.fnt");
-    label->setPosition(0.5f * size.width, 0.8f * size.height);
+    const engine::Vec2 titleAt{0.5f * size.width, 0.8f * size.height};
+    label->setPosition(titleAt);
+    // The title stays on the blue board, clear of its edges.
+    label->setScale(scaleToFitPanel(label->getContentSize(), titleAt));
     panel->addChild(label);
 }
 
 void OverMenu::menuNext() {
+    if (!choice_.take())
+        return;
     MusicManager::getInstance()->playMenuSelectWav();
     GameEnviroment* environment = GameEnviroment::getInstance();
     const int level = environment->getLv();
@@ -110,6 +115,8 @@ void OverMenu::menuNext() {
 }
 
 void OverMenu::menuRestart() {
+    if (!choice_.take())
+        return;
     MusicManager::getInstance()->playMenuSelectWav();
     engine::Scene* running = engine::Engine::get().director().getRunningScene();
     EffectFunc::playAnimationTransition(
@@ -127,6 +134,7 @@ void OverMenu::callBack() {
         if (auto* running = engine::Engine::get().director().getRunningScene()) {
             running->removeChildByTag(kTransitionTag);
         }
+        choice_.reopen();
         return;
     }
     engine::Engine::get().director().replaceScene(next);

@@ -3,6 +3,7 @@
 // with a restart button.
 #pragma once
 
+#include "FirstChoice.h"
 #include "engine/scene/Layer.h"
 
 class OverMenu : public engine::Layer {
@@ -18,6 +19,11 @@ class OverMenu : public engine::Layer {
     void menuRestart();
     /// Replaces the round (the end of the closing transition).
     void callBack();
+    /// False once a button has started the way out: the round's back key waits too.
+    bool isChoiceOpen() const { return choice_.isOpen(); }
+
+    /// The z-order of the backdrop in the round layer: what lies at it or below is dimmed.
+    static constexpr int kBackdropZOrder = 10;
 
     /// Counts results for the advertising cadence (an interstitial on every third).
     static inline int m_adCount = 0;
@@ -26,4 +32,5 @@ class OverMenu : public engine::Layer {
     bool won_ = false;
     int level_ = 1;
     bool goToFinale_ = false;
+    FirstChoice choice_;
 };

@@ -36,8 +36,7 @@ Round3::Round3()
     : Round({.number = 3,
              .musicGroup = &MusicManager::playround3_6_13_17,
              .musicBeforeEntry = true,
-             .delegateOnStage = false,
-             .flushOnPass = true}) {
+             .delegateOnStage = false}) {
     m_members.add("m_spCloud", m_spCloud);
     m_members.add("m_spBoy", m_spBoy);
     m_members.add("m_spSnow", m_spSnow);

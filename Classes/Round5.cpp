@@ -36,8 +36,7 @@ engine::Ref<engine::Scene> Round5::scene() {
 Round5::Round5()
     : Round({.number = 5,
              .musicGroup = &MusicManager::playround5_8_11_14,
-             .delegateOnStage = false,
-             .flushOnPass = true}) {
+             .delegateOnStage = false}) {
     m_members.add("m_spBoyBody", m_spBoyBody);
     m_members.add("m_rootNode", m_rootNode);
     m_members.add("m_boy2Pt", m_boy2Pt);

@@ -1,8 +1,11 @@
 #include "RoundFrame.h"
 
+#include <vector>
+
 #include "EffectFunc.h"
 #include "GameEnviroment.h"
 #include "MenuLayer.h"
+#include "MessageBoxLayer.h"
 #include "MusicManager.h"
 #include "OverMenu.h"
 #include "engine/Engine.h"
@@ -69,6 +72,11 @@ void RoundFrame::onExit() {
 }
 
 void RoundFrame::onBackKey() {
+    if (MessageBoxLayer::isShown())
+        return;
+    // Once the result panel's button has started the way out, the round waits for it.
+    if (OverMenu* overlay = overlay_.get(); overlay && !overlay->isChoiceOpen())
+        return;
     MusicManager::getInstance()->playMenuSelectWav();
     engine::Engine::get().director().popScene();
 }
@@ -84,10 +92,31 @@ void RoundFrame::gameOver(float) {
     if (won) {
         auto& store = engine::Engine::get().store();
         store.setBool(formatKey("roundpass%d", level), true);
-        if (settings_.flushOnPass)
-            store.flush();
+        store.flush();
     }
-    addChild(OverMenu::create(level, won), kOverlayZOrder);
+    if (MenuLayer* menu = menuLayer()) {
+        menu->endOfRound();
+        // The top bar dims under the backdrop in every round, whatever z-order its layout gave.
+        if (menu->getParent())
+            menu->getParent()->reorderChild(menu, OverMenu::kBackdropZOrder);
+    }
+    auto overlay = OverMenu::create(level, won);
+    overlay_ = overlay;
+    addChild(overlay, kOverlayZOrder);
+}
+
+MenuLayer* RoundFrame::menuLayer() const {
+    std::vector<const engine::Node*> pending = {this};
+    while (!pending.empty()) {
+        const engine::Node* node = pending.back();
+        pending.pop_back();
+        for (const auto& child : node->getChildren()) {
+            if (auto* menu = dynamic_cast<MenuLayer*>(child.get()))
+                return menu;
+            pending.push_back(child.get());
+        }
+    }
+    return nullptr;
 }
 
 void RoundFrame::runTimeline(const std::string& name) {

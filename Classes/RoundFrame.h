@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "LayoutLayer.h"
+#include "OverMenu.h"
 #include "SceneFactory.h"
 
+class MenuLayer;
 class MusicManager;
 
 /// The round state of rounds 2 to 20.
@@ -30,8 +32,6 @@ class RoundFrame : public LayoutLayer {
         /// Become the delegate of the round's animation manager at entry, clear it at exit
         /// (rounds 6 to 20).
         bool delegateOnStage = true;
-        /// Flush the store right after storing "roundpass%d" (rounds 3 and 5).
-        bool flushOnPass = false;
     };
 
     std::string_view typeName() const override { return "RoundFrame"; }
@@ -43,7 +43,9 @@ class RoundFrame : public LayoutLayer {
 
     /// Removes the opening transition's sprite once the screen is open.
     void callTransition();
-    /// The result step: "roundpass%d" on a win, then the result overlay at z-order 100.
+    /// The result step: "roundpass%d" on a win (written to the file at once, so that a game
+    /// killed right after a win keeps it), then the result overlay at z-order 100; from then on
+    /// the in-round menu takes no touches.
     void gameOver(float interval);
     /// The same step under the name rounds 2 and 3 use.
     void GameOver() { gameOver(0); }
@@ -73,7 +75,11 @@ class RoundFrame : public LayoutLayer {
     int m_roundState = kRoundOpen;
 
   private:
+    /// The in-round menu embedded in the round's layout (null when the layout has none).
+    MenuLayer* menuLayer() const;
+
     Settings settings_;
+    engine::WeakRef<OverMenu> overlay_;
     /// One result per visit: a second result step would add a second panel.
     bool resultShown_ = false;
     std::vector<unsigned> loops_;

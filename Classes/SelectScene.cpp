@@ -5,17 +5,20 @@
 #include "AdBridge.h"
 #include "EffectFunc.h"
 #include "MainScene.h"
+#include "MessageBoxLayer.h"
 #include "MusicManager.h"
 #include "RoundSceneMgr.h"
 #include "engine/Engine.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
+#include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
 constexpr int kCoverTagBase = 999;
 constexpr std::uint8_t kCoverOpacity = 125;
+constexpr const char* kCoverPicture = "image/select/cover.png";
 
 std::string numbered(const char* pattern, int number) {
     char text[32];
@@ -51,6 +54,7 @@ void SelectScene::onLayoutLoaded(engine::Node*) {
 void SelectScene::onEnter() {
     MusicManager::getInstance()->playMainBackMusic();
     LayoutLayer::onEnter();
+    choice_.reopen();
     setBackKeyEnabled(true);
     AdBridge::startBannerCycle(15, 7, -1);
     auto& store = engine::Engine::get().store();
@@ -67,9 +71,10 @@ void SelectScene::onEnter() {
         if (opened_[index]) {
             button->removeChildByTag(coverTag);
         } else if (!button->getChildByTag(coverTag)) {
-            const engine::Size size = button->getContentSize();
-            auto cover = engine::LayerColor::create(engine::Color4B{0, 0, 0, kCoverOpacity},
-                                                    size.width, size.height);
+            // A dark picture in the button's own rounded shape, drawn see-through.
+            auto cover = engine::Sprite::create(kCoverPicture);
+            cover->setOpacity(kCoverOpacity);
+            cover->setAnchorPoint({0, 0});
             cover->setPosition(0, 0);
             button->addChild(cover, 0, coverTag);
         }
@@ -77,11 +82,14 @@ void SelectScene::onEnter() {
 }
 
 void SelectScene::menuSelect(engine::MenuItem* sender) {
+    if (!choice_.isOpen())
+        return;
     MusicManager::getInstance()->playMenuSelectWav();
     const int index = (sender ? sender->getTag() : 0) - 1;
     selectedIndex_ = index;
-    if (index < 0 || index > 19 || !opened_[static_cast<size_t>(index)])
+    if (index < 0 || index >= RoundSceneMgr::GetRoundNum() || !opened_[static_cast<size_t>(index)])
         return;
+    choice_.take();
     EffectFunc::playAnimationTransition(
         this, engine::CallFunc::create(this, [this] { callTransition(); }), false);
 }
@@ -90,15 +98,27 @@ void SelectScene::callTransition() {
     MusicManager::getInstance()->preloadWav(selectedIndex_ + 1);
     removeChildByTag(kTransitionTag);
     auto round = RoundSceneMgr::GetRoundScene(selectedIndex_);
-    if (round)
-        engine::Engine::get().director().pushScene(round);
+    if (!round) {
+        choice_.reopen();  // its error line is written; the player may choose again
+        return;
+    }
+    engine::Engine::get().director().pushScene(round);
+}
+
+void SelectScene::onBackKey() {
+    if (!MessageBoxLayer::isShown())
+        menuExit();
 }
 
 void SelectScene::menuExit() {
+    if (!choice_.take())
+        return;
     MusicManager::getInstance()->playMenuSelectWav();
     auto title = MainScene::scene();
-    if (!title)
+    if (!title) {
+        choice_.reopen();
         return;
+    }
     engine::Engine::get().director().replaceScene(
         engine::TransitionSlideIn::create(0.5f, title, engine::TransitionSlideIn::From::Left));
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "FirstChoice.h"
 #include "LayoutLayer.h"
 #include "SceneFactory.h"
 #include "engine/scene/Menu.h"
@@ -17,7 +18,7 @@ class SelectScene : public LayoutLayer, public SceneFactory<SelectScene> {
 
     void onLayoutLoaded(engine::Node* node) override;
     void onEnter() override;
-    void onBackKey() override { menuExit(); }
+    void onBackKey() override;
     /// A round button: open that round if it has been opened before.
     void menuSelect(engine::MenuItem* sender);
     /// Pushes the chosen round (the end of the closing transition).
@@ -34,6 +35,7 @@ class SelectScene : public LayoutLayer, public SceneFactory<SelectScene> {
     engine::Ref<engine::MenuItem> m_weibo;
     std::array<bool, 20> opened_{};
     int selectedIndex_ = 0;
+    FirstChoice choice_;
 };
 
 using SelectSceneLoader = LayoutLoader<SelectScene>;

@@ -30,8 +30,15 @@ void Welcom::onEnter() {
 }
 
 void Welcom::menuContinue() {
+    if (!choice_.take())
+        return;
     MusicManager::getInstance()->playMenuSelectWav();
-    engine::Engine::get().director().replaceScene(Welcom2::scene());
+    auto page = Welcom2::scene();
+    if (!page) {
+        choice_.reopen();
+        return;
+    }
+    engine::Engine::get().director().replaceScene(page);
 }
 
 engine::Ref<Welcom2> Welcom2::create() {
@@ -58,6 +65,8 @@ void Welcom2::onEnter() {
 }
 
 void Welcom2::menuContinue() {
+    if (!choice_.take())
+        return;
     MusicManager::getInstance()->playMenuSelectWav();
     EffectFunc::playAnimationTransition(
         this, engine::CallFunc::create(this, [this] { callTransition(); }), false);
@@ -67,6 +76,7 @@ void Welcom2::callTransition() {
     auto round = RoundSceneMgr::GetRoundScene(0);
     if (!round) {
         removeChildByTag(kTransitionTag);  // round 1 could not be built: open the page again
+        choice_.reopen();
         return;
     }
     engine::Engine::get().director().replaceScene(round);

@@ -2,6 +2,7 @@
 // the poof sound; page 2's continue button closes the screen and opens round 1.
 #pragma once
 
+#include "FirstChoice.h"
 #include "LayoutLayer.h"
 #include "SceneFactory.h"
 
@@ -18,6 +19,9 @@ class Welcom : public LayoutLayer, public SceneFactory<Welcom> {
 
     Welcom();
     ~Welcom() override;
+
+  private:
+    FirstChoice choice_;
 };
 
 class Welcom2 : public LayoutLayer, public SceneFactory<Welcom2> {
@@ -34,6 +38,9 @@ class Welcom2 : public LayoutLayer, public SceneFactory<Welcom2> {
 
     Welcom2();
     ~Welcom2() override;
+
+  private:
+    FirstChoice choice_;
 };
 
 using WelcomLoader = LayoutLoader<Welcom>;

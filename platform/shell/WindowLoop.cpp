@@ -58,7 +58,6 @@ bool WindowLoop::open() {
     }
     view_ = std::make_unique<TargetView>(window_.get());
     engine.platform().setGLView(view_.get());
-    engine.platform().useWindowMessageBox();
     window_->beginFrame();
     renderer_ = std::make_unique<engine::GlRenderer>();
     if (!renderer_->isReady())

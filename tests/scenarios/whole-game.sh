@@ -57,4 +57,14 @@ else
 fi
 cd "$work"
 "$game" --headless --seed 1 --save-dir "$work/save" --events "$work/events.jsonl" --script "$script"
+# Every win reaches the file at once: the store event after each pass is a flush that wrote it.
+unflushed=$(grep '"type":"store"' "$work/events.jsonl" | awk '
+  waiting && /"flush":true,.*"value":true/ { waiting = 0; flushed++; next }
+  waiting { print pass; waiting = 0 }
+  /"key":"roundpass[0-9]*"/ { match($0, /roundpass[0-9]*/); pass = substr($0, RSTART, RLENGTH); waiting = 1 }
+  END { if (waiting) print pass; if (flushed < 20) print "only " flushed " flushed passes" }')
+if [[ -n $unflushed ]]; then
+  echo "FAIL: not flushed right after the pass: $unflushed" >&2
+  exit 1
+fi
 echo "the whole game was played ($mode)"

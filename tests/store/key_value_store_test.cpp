@@ -247,6 +247,70 @@ TEST_F(StoreTest, AnUnwritableFolderIsReportedOnceAndPlayGoesOnInMemory) {
     EXPECT_NE(errors_.lines()[0].find(path_), std::string::npos) << errors_.lines()[0];
 }
 
+TEST_F(StoreTest, TheFailureToSaveIsToldToThePlayerOnceARun) {
+    writeFile("a file where the save folder should be");
+    KeyValueStore store(path_ + "/store.txt");
+    std::vector<engine::StoreProblem> told;
+    store.setProblemHandler([&told](engine::StoreProblem problem) { told.push_back(problem); });
+    store.setInt("titpkey", 3);
+    store.flush();
+    store.setInt("titpkey", 2);
+    store.flush();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], engine::StoreProblem::CannotSave);
+    EXPECT_FALSE(store.isInUseElsewhere()) << "a folder that cannot be locked stands in no one's way";
+
+    // A handler installed after the failure hears of it at once, and only once.
+    KeyValueStore early(path_ + "/other.txt");
+    early.setBool("round1", true);
+    early.flush();
+    told.clear();
+    early.setProblemHandler([&told](engine::StoreProblem problem) { told.push_back(problem); });
+    early.flush();
+    EXPECT_EQ(told, std::vector{engine::StoreProblem::CannotSave});
+}
+
+TEST_F(StoreTest, ASecondCopyOnTheSameFolderReadsButSavesNothing) {
+    KeyValueStore first(path_);
+    first.setBool("round1", true);
+    first.flush();
+    {
+        KeyValueStore second(path_);
+        std::vector<engine::StoreProblem> told;
+        second.setProblemHandler(
+            [&told](engine::StoreProblem problem) { told.push_back(problem); });
+        EXPECT_TRUE(second.getBool("round1", false)) << "the progress is read";
+        EXPECT_EQ(told, std::vector{engine::StoreProblem::InUseByAnotherCopy});
+        EXPECT_TRUE(second.isInUseElsewhere());
+        second.setBool("round1", false);
+        second.setBool("roundpass2", true);
+        second.flush();
+        EXPECT_EQ(told.size(), 1u) << "the player hears it once";
+    }  // its last flush, on the way out, writes nothing either
+    const std::string kept = readFile(path_);
+    EXPECT_NE(kept.find("round1=bool:true"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("roundpass2"), std::string::npos) << kept;
+    first.setBool("roundpass1", true);
+    first.flush();
+    EXPECT_NE(readFile(path_).find("roundpass1=bool:true"), std::string::npos);
+    EXPECT_FALSE(first.isInUseElsewhere());
+}
+
+TEST_F(StoreTest, TheFolderIsFreeAgainOnceTheCopyHoldingItHasEnded) {
+    // A copy that dies without a word (killed) lets the folder go as well.
+    inCrashingChild([this] {
+        KeyValueStore store(path_);
+        store.getBool("round1", false);
+        crash();
+    });
+    {
+        KeyValueStore ended(path_);
+        EXPECT_FALSE(ended.isInUseElsewhere());
+    }
+    KeyValueStore next(path_);
+    EXPECT_FALSE(next.isInUseElsewhere());
+}
+
 TEST_F(StoreTest, TheObserverHearsEverySetAndFlush) {
     KeyValueStore store(path_);
     std::vector<std::string> heard;

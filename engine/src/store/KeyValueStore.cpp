@@ -14,6 +14,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "store/AtomicFile.h"
+#include "store/FolderLock.h"
 
 namespace engine {
 namespace {
@@ -65,7 +66,7 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {}
 
 KeyValueStore::~KeyValueStore() {
     flushPending();
-}
+}  // the folder's lock goes with the store
 
 const std::string& KeyValueStore::path() {
     if (path_.empty() && files_)
@@ -95,6 +96,10 @@ void KeyValueStore::setInt(std::string_view key, int value) {
 
 void KeyValueStore::flush() {
     ensureLoaded();
+    if (inUseElsewhere_) {
+        notify(StoreEventKind::Flush, {}, 0);  // the copy that holds the folder saves
+        return;
+    }
     const std::string error = replaceFileAtomically(path(), serialise());
     if (error.empty()) {
         pending_ = false;
@@ -104,6 +109,8 @@ void KeyValueStore::flush() {
         writeFailureReported_ = true;
         logError("store: %s; progress is kept in memory only", error.c_str());
     }
+    if (!error.empty())
+        raise(StoreProblem::CannotSave);
     notify(StoreEventKind::Flush, {}, error.empty() ? 1 : 0);
 }
 
@@ -116,10 +123,39 @@ KeyValueStore::Observer KeyValueStore::setObserver(Observer observer) {
     return std::exchange(observer_, std::move(observer));
 }
 
+void KeyValueStore::setProblemHandler(ProblemHandler handler) {
+    problemHandler_ = std::move(handler);
+    for (StoreProblem problem : {StoreProblem::InUseByAnotherCopy, StoreProblem::CannotSave}) {
+        if (met_[static_cast<int>(problem)])
+            raise(problem);
+    }
+}
+
+bool KeyValueStore::isInUseElsewhere() {
+    ensureLoaded();
+    return inUseElsewhere_;
+}
+
+void KeyValueStore::raise(StoreProblem problem) {
+    const auto index = static_cast<size_t>(problem);
+    met_[index] = true;
+    if (told_[index] || !problemHandler_)
+        return;
+    told_[index] = true;
+    problemHandler_(problem);
+}
+
 void KeyValueStore::ensureLoaded() {
     if (loaded_)
         return;
     loaded_ = true;
+    lock_ = std::make_unique<FolderLock>(path() + ".lock");
+    if (lock_->state() == FolderLock::State::HeldElsewhere) {
+        inUseElsewhere_ = true;
+        logError("store: %s is in use by another copy of the game; this copy saves nothing",
+                 path().c_str());
+        raise(StoreProblem::InUseByAnotherCopy);
+    }
     load();
 }
 

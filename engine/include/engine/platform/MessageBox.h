@@ -1,7 +1,7 @@
-// The platform's one-button alert with a text and a title.
+// The platform's one-button alert with a text and a title. The game installs its own, drawn in
+// its scenes with its fonts (a system alert cannot draw every language the game speaks).
 #pragma once
 
-#include <memory>
 #include <string>
 
 namespace engine {
@@ -20,9 +20,5 @@ class HeadlessMessageBox : public MessageBox {
   public:
     void show(const std::string& message, const std::string& title) override;
 };
-
-/// The window's alert: a system dialog over the game's window on the desktop (SDL's simple
-/// message box); in the browser only the log, never the page's blocking alert.
-std::unique_ptr<MessageBox> makeWindowMessageBox();
 
 }  // namespace engine

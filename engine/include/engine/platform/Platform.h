@@ -1,8 +1,8 @@
 // The services of the device around the game: its language, its alert, its advertising and
 // the surface the shell draws into.
 //
-// Headless by default (alerts and advertisements recorded, not shown); the window shell
-// installs the window's alert, a mobile shell its advertising bridge.
+// Headless by default (alerts and advertisements recorded, not shown); the game installs its
+// own alert, a mobile shell its advertising bridge.
 #pragma once
 
 #include <functional>
@@ -34,10 +34,8 @@ class Platform {
 
     /// Shows an alert through the installed message box and tells the observer.
     void showMessageBox(const std::string& message, const std::string& title);
-    /// Replaces the message box (the window shell installs the window's one).
+    /// Replaces the message box (the game installs its own when it starts).
     void setMessageBox(std::unique_ptr<MessageBox> box);
-    /// Shows alerts as system dialogs over the game's window (the window shell's choice).
-    void useWindowMessageBox() { setMessageBox(makeWindowMessageBox()); }
     /// Installs the observer of alerts (may be empty).
     void setMessageBoxObserver(MessageBoxObserver observer) {
         messageBoxObserver_ = std::move(observer);

@@ -16,10 +16,15 @@
 // its entry lines alone are read. A missing file means defaults; a damaged one means defaults
 // too, and is renamed aside (store.txt.corrupt-N) and reported in one error line. A folder that
 // cannot be written is reported once; the game goes on in memory.
+//
+// One running copy of the game owns a save folder: the store locks "store.txt.lock" beside its
+// file when it is first used (where the platform has file locks). A second copy on the same
+// folder reads the progress but writes nothing, so it cannot overwrite the first one's wins.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +32,7 @@
 namespace engine {
 
 class FileUtils;
+class FolderLock;
 
 /// What an observer of the store is told.
 enum class StoreEventKind { SetBool, SetInt, Flush };
@@ -40,9 +46,18 @@ struct StoreEvent {
     int value;
 };
 
+/// What the player should be told, once a run, about where the progress goes.
+enum class StoreProblem {
+    /// Another running copy of the game holds the save folder: this one saves nothing.
+    InUseByAnotherCopy,
+    /// The save folder cannot be written (read-only, full): progress is kept in memory only.
+    CannotSave,
+};
+
 class KeyValueStore {
   public:
     using Observer = std::function<void(const StoreEvent&)>;
+    using ProblemHandler = std::function<void(StoreProblem)>;
 
     /// A store kept in "store.txt" of the writable directory of `files`, which is looked up
     /// when the store is first used (so a save folder chosen at start-up counts).
@@ -75,6 +90,11 @@ class KeyValueStore {
     const std::string& path();
     /// Installs the observer told of every set and flush; returns the previous one.
     Observer setObserver(Observer observer);
+    /// Installs the handler told of each problem once a run (one met before it was installed
+    /// is told at once).
+    void setProblemHandler(ProblemHandler handler);
+    /// True when another running copy of the game holds the save folder.
+    bool isInUseElsewhere();
 
   private:
     enum class Kind { Boolean, Integer };
@@ -93,6 +113,7 @@ class KeyValueStore {
     std::string serialise() const;
     void moveAside(const char* reason);
     void notify(StoreEventKind kind, std::string_view key, int value) const;
+    void raise(StoreProblem problem);
 
     const FileUtils* files_ = nullptr;
     std::string path_;
@@ -101,6 +122,12 @@ class KeyValueStore {
     bool writeFailureReported_ = false;
     Entries entries_;
     Observer observer_;
+    std::unique_ptr<FolderLock> lock_;
+    bool inUseElsewhere_ = false;
+    ProblemHandler problemHandler_;
+    /// Per problem: met this run, and told to the handler.
+    bool met_[2] = {};
+    bool told_[2] = {};
 };
 
 }  // namespace engine
