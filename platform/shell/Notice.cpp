@@ -32,7 +32,7 @@ void Notice::show(const std::string& text) {
     const float height = size.height + 2 * kPadding;
     auto backdrop = engine::DrawNode::create();
     backdrop->drawPolygon({{0, 0}, {width, 0}, {width, height}, {0, height}},
-                          {0.17f, 0.13f, 0.2f, 0.82f}, 2, {1, 1, 1, 0.9f});
+                          {0.17f, 0.13f, 0.2f, 1}, 3, {1, 1, 1, 1});
     panel_ = engine::make<engine::Node>();
     panel_->addChild(backdrop);
     label_->setPosition(width / 2, height / 2);
