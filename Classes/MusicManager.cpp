@@ -61,10 +61,16 @@ const std::array<std::vector<const char*>, 22> kEffectSets = {{
 
 MusicManager* MusicManager::getInstance() {
     static MusicManager instance;
+    instance.meetRunningEngine();
     return &instance;
 }
 
-MusicManager::MusicManager() {
+void MusicManager::meetRunningEngine() {
+    const std::uint64_t serial = engine::Engine::get().serial();
+    if (serial == engineSerial_)
+        return;
+    engineSerial_ = serial;
+    currentMusic_.clear();
     audio().preloadBackgroundMusic(kMainTrack);
     audio().preloadBackgroundMusic(kWelcomTrack);
     audio().preloadEffect("wav/menuSelect.mp3");

@@ -5,11 +5,13 @@
 // one per scene group (0 title and intro, 1 to 20 the rounds, 21 the finale).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class MusicManager {
   public:
-    /// The single instance; the first call preloads the tracks and the shared effects.
+    /// The single instance, for the running engine: the first call with each engine preloads
+    /// its tracks and shared effects, and starts it with no current music path.
     static MusicManager* getInstance();
 
     void preloadEffect(const std::string& path);
@@ -52,8 +54,11 @@ class MusicManager {
     const std::string& currentMusicPath() const { return currentMusic_; }
 
   private:
-    MusicManager();
+    MusicManager() = default;
+    /// Readies the running engine the first time the catalogue is used with it.
+    void meetRunningEngine();
     void playGuarded(const std::string& path);
 
+    std::uint64_t engineSerial_ = 0;  // the engine met last (serials start at 1)
     std::string currentMusic_;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Hooks.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/layout/AnimationManager.h"
@@ -12,17 +13,6 @@
 
 namespace shell {
 namespace {
-
-script::EventLog* activeLog = nullptr;
-
-void recordLabel(const engine::Label& label, const std::string& text) {
-    if (!activeLog)
-        return;
-    engine::Json fields = {{"text", text}};
-    if (!label.getMemberName().empty())
-        fields["member"] = label.getMemberName();
-    activeLog->record("label", std::move(fields));
-}
 
 const char* phaseName(engine::TouchPhase phase) {
     switch (phase) {
@@ -78,7 +68,6 @@ class HostLog::AudioLog : public engine::AudioObserver {
 
 HostLog::HostLog(engine::Engine& engine, script::EventLog& events)
     : engine_(engine), events_(events), audio_(std::make_unique<AudioLog>(events)) {
-    activeLog = &events_;
     engine::setLogSink([this](engine::LogPriority priority, std::string_view line) {
         events_.record("log",
                        {{"priority", engine::logTag(priority)}, {"line", std::string(line)}});
@@ -113,15 +102,19 @@ HostLog::HostLog(engine::Engine& engine, script::EventLog& events)
         events_.record("store", std::move(fields));
     });
     engine_.audio().setObserver(audio_.get());
-    engine::AnimationManager::setTimelineObserver(
-        [this](engine::TimelineEvent event, engine::Node* owner, const std::string& name) {
-            events_.record(
-                "timeline",
-                {{"name", name},
-                 {"owner", owner ? std::string(owner->className()) : std::string()},
-                 {"event", event == engine::TimelineEvent::Started ? "start" : "complete"}});
-        });
-    engine::Label::setTextObserver(recordLabel);
+    engine_.hooks().setTimelineObserver([this](engine::TimelineEvent event, engine::Node* owner,
+                                               const std::string& name) {
+        events_.record("timeline",
+                       {{"name", name},
+                        {"owner", owner ? std::string(owner->className()) : std::string()},
+                        {"event", event == engine::TimelineEvent::Started ? "start" : "complete"}});
+    });
+    engine_.hooks().setLabelObserver([this](const engine::Label& label, const std::string& text) {
+        engine::Json fields = {{"text", text}};
+        if (!label.getMemberName().empty())
+            fields["member"] = label.getMemberName();
+        events_.record("label", std::move(fields));
+    });
     engine_.platform().setMessageBoxObserver([this](std::string_view text, std::string_view title) {
         events_.record("messagebox", {{"text", std::string(text)}, {"title", std::string(title)}});
     });
@@ -133,15 +126,14 @@ HostLog::HostLog(engine::Engine& engine, script::EventLog& events)
 HostLog::~HostLog() {
     engine_.platform().setAdObserver({});
     engine_.platform().setMessageBoxObserver({});
-    engine::Label::setTextObserver(nullptr);
-    engine::AnimationManager::setTimelineObserver({});
+    engine_.hooks().setLabelObserver({});
+    engine_.hooks().setTimelineObserver({});
     engine_.audio().setObserver(nullptr);
     engine_.store().setObserver({});
     engine_.backKey().setObserver({});
     engine_.touches().setObserver({});
     engine_.director().setSceneObserver({});
     engine::setLogSink({});
-    activeLog = nullptr;
 }
 
 const std::string& HostLog::playingMusic() const {

@@ -104,16 +104,14 @@ class LayoutTest : public ::testing::Test {
         library->registerNodeLoader("Custom",
                                     engine::make<engine::CreateFunctionLoader<RecordingLayer>>());
         // The game's own assets stand behind the fixtures (the bitmap font of the labels).
-        runtime.files().setSearchPaths({std::string(TT_TEST_DIR) + "/fixtures/",
-                                        std::string(TT_SOURCE_DIR) + "/Resources/"});
+        runtime.files().setSearchPaths(
+            {std::string(TT_TEST_DIR) + "/fixtures/", std::string(TT_SOURCE_DIR) + "/Resources/"});
         addPicture("image/boy.png", 40, 80);
         addPicture("image/boy2.png", 50, 90);
         addPicture("image/button.png", 100, 40);
         addPicture("image/button_down.png", 100, 40);
     }
     ~LayoutTest() override {
-        engine::AnimationManager::setTimelineObserver({});
-        engine::AnimationManager::setSoundHook({});
         RecordingLayer::events = nullptr;
         engine::setLogSink({});
         engine::setLogToStderr(true);

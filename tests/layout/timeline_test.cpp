@@ -4,6 +4,7 @@
 
 #include "LayoutTestSupport.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/core/Hooks.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -24,9 +25,9 @@ class CountingAction : public ActionInterval {
 class TimelineTest : public LayoutTest {
   protected:
     TimelineTest() {
-        AnimationManager::setSoundHook(
+        runtime.hooks().setTimelineSound(
             [this](const std::string& file) { events.push_back("sound " + file); });
-        AnimationManager::setTimelineObserver(
+        runtime.hooks().setTimelineObserver(
             [this](TimelineEvent event, Node* owner, const std::string& name) {
                 events.push_back(
                     std::string(event == TimelineEvent::Started ? "started " : "finished ") + name +
@@ -434,7 +435,7 @@ TEST_F(TimelineTest, CallbackMayStopItsOwnTimeline) {
     manager->setDelegate(&stopper);
     enterStage(*root);
     AnimationManager* own = manager.get();
-    AnimationManager::setSoundHook([own](const std::string&) { own->stop(); });
+    runtime.hooks().setTimelineSound([own](const std::string&) { own->stop(); });
     manager->runTimeline("show");
     frames(100);
     EXPECT_EQ(stopper.completions, 0);

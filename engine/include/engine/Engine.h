@@ -4,6 +4,7 @@
 // uses nodes. Services reach each other through Engine::get(); nothing else is global.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -13,6 +14,7 @@ class AudioEngine;
 class Director;
 class FileUtils;
 class FontCache;
+class Hooks;
 class KeyValueStore;
 class Platform;
 class Scheduler;
@@ -32,6 +34,9 @@ class Engine {
     static Engine& get();
     /// True while an engine exists (nodes destroyed after it skip their deregistration).
     static bool exists() { return current_ != nullptr; }
+    /// A number no other engine of this process had: tells engines apart where one may be made
+    /// at the address of one gone before.
+    std::uint64_t serial() const { return serial_; }
 
     /// Notes that something on screen changed, so that the next frame is drawn (node setters
     /// call it; see Director::needsRedraw). Does nothing without an engine.
@@ -58,12 +63,16 @@ class Engine {
     AudioEngine& audio() { return *audio_; }
     /// Language, message box, advertising bridge and drawing surface of the device.
     Platform& platform() { return *platform_; }
+    /// The observers of labels and timelines, and the timelines' sound keyframes.
+    Hooks& hooks() { return *hooks_; }
 
   private:
     static inline Engine* current_ = nullptr;
     bool pictureChanged_ = true;  // nothing was drawn yet
 
     // Declared in construction order; destroyed in reverse, so scenes go before the caches.
+    std::uint64_t serial_;
+    std::unique_ptr<Hooks> hooks_;
     std::unique_ptr<FileUtils> files_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<AudioEngine> audio_;

@@ -5,6 +5,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Hooks.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/input/TouchDispatcher.h"
@@ -15,9 +16,14 @@
 #include "engine/store/KeyValueStore.h"
 
 namespace engine {
+namespace {
+std::uint64_t enginesMade = 0;
+}  // namespace
 
 Engine::Engine()
-    : files_(std::make_unique<FileUtils>()),
+    : serial_(++enginesMade),
+      hooks_(std::make_unique<Hooks>()),
+      files_(std::make_unique<FileUtils>()),
       store_(std::make_unique<KeyValueStore>(*files_)),
       audio_(std::make_unique<AudioEngine>(*files_)),
       platform_(std::make_unique<Platform>()),

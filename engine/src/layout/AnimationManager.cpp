@@ -1,5 +1,7 @@
 #include "engine/layout/AnimationManager.h"
 
+#include "engine/Engine.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "layout/Timeline.h"
@@ -7,15 +9,12 @@
 namespace engine {
 namespace {
 
-// Process-wide hooks, installed by the event log and the audio module.
-struct TimelineHooks {
-    AnimationManager::TimelineObserver observer;
-    AnimationManager::SoundHook sound;
-};
-
-TimelineHooks& hooks() {
-    static TimelineHooks installed;
-    return installed;
+// The running engine's observer of timelines (none without an engine).
+void tellObserver(TimelineEvent event, Node* owner, const std::string& name) {
+    if (!Engine::exists())
+        return;
+    if (const Hooks::TimelineObserver& observer = Engine::get().hooks().timelineObserver())
+        observer(event, owner, name);
 }
 
 const std::string kNoName;
@@ -95,8 +94,7 @@ void AnimationManager::runTimeline(const std::string& name) {
     in.clock = WeakRef<Action>(clock.get());
     in.runningName = timeline.name;
     ++in.runCount;
-    if (hooks().observer)
-        hooks().observer(TimelineEvent::Started, root.get(), timeline.name);
+    tellObserver(TimelineEvent::Started, root.get(), timeline.name);
     // Started by a timeline's completion or callback, the new actions take their time 0 in this
     // same frame: the action manager steps actions added during its pass before the frame ends.
 }
@@ -118,9 +116,7 @@ void AnimationManager::clockFinished(size_t timelineIndex) {
     const Timeline& timeline = in.timelines[timelineIndex];
     in.runningName.clear();
     const unsigned runsBefore = in.runCount;
-    if (hooks().observer) {
-        hooks().observer(TimelineEvent::Completed, in.root.get(), timeline.name);
-    }
+    tellObserver(TimelineEvent::Completed, in.root.get(), timeline.name);
     if (AnimationManagerDelegate* delegate = getDelegate()) {
         delegate->completedAnimationSequenceNamed(timeline.name);
     }
@@ -131,8 +127,10 @@ void AnimationManager::clockFinished(size_t timelineIndex) {
 }
 
 void AnimationManager::playSound(const std::string& file) const {
-    if (hooks().sound)
-        hooks().sound(file);
+    if (!Engine::exists())
+        return;
+    if (const Hooks::TimelineSound& sound = Engine::get().hooks().timelineSound())
+        sound(file);
 }
 
 const std::string& AnimationManager::runningTimelineName() const {
@@ -175,14 +173,6 @@ Node* AnimationManager::rootNode() const {
 
 const std::string& AnimationManager::layoutName() const {
     return internals_->layoutName;
-}
-
-void AnimationManager::setTimelineObserver(TimelineObserver observer) {
-    hooks().observer = std::move(observer);
-}
-
-void AnimationManager::setSoundHook(SoundHook hook) {
-    hooks().sound = std::move(hook);
 }
 
 }  // namespace engine

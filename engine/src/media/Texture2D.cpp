@@ -1,13 +1,6 @@
 #include "engine/media/Texture2D.h"
 
 namespace engine {
-namespace {
-void (*handleReleaser)(std::uint32_t) = nullptr;
-}
-
-void setTextureHandleReleaser(void (*releaser)(std::uint32_t)) {
-    handleReleaser = releaser;
-}
 
 Texture2D::Texture2D(std::string path, int width, int height, std::vector<std::uint8_t> rgba,
                      Size contentSize)
@@ -20,16 +13,17 @@ Texture2D::Texture2D(std::string path, int width, int height, std::vector<std::u
       pixels_(std::move(rgba)) {}
 
 Texture2D::~Texture2D() {
-    if (handle_ && handleReleaser)
-        handleReleaser(handle_);
+    if (handle_ && backend_)
+        backend_->releaseTextureHandle(handle_);
 }
 
 void Texture2D::replacePixels(int width, int height, std::vector<std::uint8_t> rgba,
                               Size contentSize) {
     // The renderer uploads the new pixels on the next draw.
-    if (handle_ && handleReleaser)
-        handleReleaser(handle_);
+    if (handle_ && backend_)
+        backend_->releaseTextureHandle(handle_);
     handle_ = 0;
+    backend_ = nullptr;
     width_ = width;
     height_ = height;
     contentSize_ = contentSize;

@@ -79,7 +79,8 @@ uniform vec4 u_color;
 void main() { gl_FragColor = u_color; }
 )";
 
-GlRenderer* activeRenderer = nullptr;
+// GL names belong to the context, and the textures keep one renderer's: one renderer at a time.
+bool rendererExists = false;
 
 GLuint compileShader(GLenum kind, const char* prelude, const char* source) {
     const GLuint shader = glCreateShader(kind);
@@ -144,9 +145,8 @@ float signedArea2(const Vec2* points, int count) {
 }  // namespace
 
 GlRenderer::GlRenderer() {
-    assert(!activeRenderer && "only one GlRenderer may exist at a time");
-    activeRenderer = this;
-    setTextureHandleReleaser(&GlRenderer::releaseTextureHandle);
+    assert(!rendererExists && "only one GlRenderer may exist at a time");
+    rendererExists = true;
     if (!buildPrograms())
         return;
 
@@ -176,7 +176,7 @@ GlRenderer::GlRenderer() {
 GlRenderer::~GlRenderer() {
     for (auto& [handle, texture] : uploaded_) {
         if (Texture2D* alive = texture.get())
-            alive->setBackendHandle(0);
+            alive->setBackendHandle(0, nullptr);
         const GLuint id = handle;
         glDeleteTextures(1, &id);
     }
@@ -192,8 +192,7 @@ GlRenderer::~GlRenderer() {
         if (program->id)
             glDeleteProgram(program->id);
     }
-    setTextureHandleReleaser(nullptr);
-    activeRenderer = nullptr;
+    rendererExists = false;
 }
 
 bool GlRenderer::buildPrograms() {
@@ -546,7 +545,7 @@ std::uint32_t GlRenderer::textureHandle(const Texture2D& texture) {
     }
     // The handle is the renderer's cache on the texture, not part of the picture.
     auto& cached = const_cast<Texture2D&>(texture);
-    cached.setBackendHandle(id);
+    cached.setBackendHandle(id, this);
     if (releasePixelsOnUpload_)
         cached.releasePixels();
     uploaded_[id] = WeakRef<Texture2D>(&cached);
@@ -554,11 +553,11 @@ std::uint32_t GlRenderer::textureHandle(const Texture2D& texture) {
 }
 
 void GlRenderer::releaseTextureHandle(std::uint32_t handle) {
-    if (!activeRenderer || activeRenderer->uploaded_.erase(handle) == 0)
+    if (uploaded_.erase(handle) == 0)
         return;
     // Quads of the texture still waiting in the batch go out while it exists.
-    if (activeRenderer->batchTexture_ == handle)
-        activeRenderer->flushQuads();
+    if (batchTexture_ == handle)
+        flushQuads();
     const GLuint id = handle;
     glDeleteTextures(1, &id);
 }

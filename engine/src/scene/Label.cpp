@@ -1,22 +1,18 @@
 #include "engine/scene/Label.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Hooks.h"
 
 namespace engine {
-namespace {
-Label::TextObserver textObserver = nullptr;
-}
-
-void Label::setTextObserver(TextObserver observer) {
-    textObserver = observer;
-}
 
 void Label::setString(const std::string& text) {
     text_ = text;
     textChanged();
     Engine::notePictureChange();
-    if (textObserver)
-        textObserver(*this, text_);
+    if (!Engine::exists())
+        return;
+    if (const Hooks::LabelObserver& observer = Engine::get().hooks().labelObserver())
+        observer(*this, text_);
 }
 
 }  // namespace engine

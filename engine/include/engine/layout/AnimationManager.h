@@ -35,17 +35,11 @@ class AnimationManagerDelegate {
     virtual void completedAnimationSequenceNamed(const std::string& name) = 0;
 };
 
-/// What the process-wide timeline observer is told.
+/// What the engine's timeline observer is told (Hooks).
 enum class TimelineEvent { Started, Completed };
 
 class AnimationManager : public Object {
   public:
-    /// Sees every timeline start and completion of every manager (the play-script event log).
-    using TimelineObserver =
-        std::function<void(TimelineEvent event, Node* owner, const std::string& name)>;
-    /// Plays a timeline's sound keyframe (the audio module wires this up).
-    using SoundHook = std::function<void(const std::string& file)>;
-
     /// An empty manager; the layout reader fills it.
     AnimationManager();
     ~AnimationManager() override;
@@ -79,11 +73,6 @@ class AnimationManager : public Object {
     Node* rootNode() const;
     /// The layout file this manager was read from (for messages).
     const std::string& layoutName() const;
-
-    /// Installs the observer of every timeline start and completion; empty removes it.
-    static void setTimelineObserver(TimelineObserver observer);
-    /// Installs the hook that plays sound keyframes; empty removes it.
-    static void setSoundHook(SoundHook hook);
 
     /// Engine-internal state that the layout reader fills in.
     struct Internals;

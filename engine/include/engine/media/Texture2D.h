@@ -15,6 +15,15 @@
 
 namespace engine {
 
+/// Who keeps a texture's copy for drawing (the GL renderer): told when the texture dies.
+class TextureBackend {
+  public:
+    virtual void releaseTextureHandle(std::uint32_t handle) = 0;
+
+  protected:
+    ~TextureBackend() = default;
+};
+
 class Texture2D : public Object {
   public:
     /// A picture of `width` x `height` pixels drawn at `contentSize` design units (its pixel
@@ -44,9 +53,13 @@ class Texture2D : public Object {
     bool isPlaceholder() const { return placeholder_; }
     void markPlaceholder() { placeholder_ = true; }
 
-    /// The renderer's handle (0 until uploaded). The renderer releases it when the texture dies.
+    /// The renderer's handle (0 until uploaded); its backend releases it when the texture dies.
     std::uint32_t backendHandle() const { return handle_; }
-    void setBackendHandle(std::uint32_t handle) { handle_ = handle; }
+    /// Sets the handle and the backend that holds it (0 and null: the copy is gone).
+    void setBackendHandle(std::uint32_t handle, TextureBackend* backend) {
+        handle_ = handle;
+        backend_ = backend;
+    }
 
   private:
     std::string path_;
@@ -56,9 +69,7 @@ class Texture2D : public Object {
     std::vector<std::uint8_t> pixels_;
     bool placeholder_ = false;
     std::uint32_t handle_ = 0;
+    TextureBackend* backend_ = nullptr;
 };
-
-/// Called for every texture handle that dies; the GL backend installs one to free GPU memory.
-void setTextureHandleReleaser(void (*releaser)(std::uint32_t handle));
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/media/Texture2D.h"
 #include "engine/scene/Renderer.h"
 
 namespace engine {
@@ -48,7 +49,7 @@ struct FrameRecording {
     std::vector<RecordedTriangle> triangles;
 };
 
-class GlRenderer final : public Renderer {
+class GlRenderer final : public Renderer, private TextureBackend {
   public:
     /// Builds the shaders and buffers in the current GL context; check isReady() after.
     GlRenderer();
@@ -111,7 +112,7 @@ class GlRenderer final : public Renderer {
     std::uint32_t textureHandle(const Texture2D& texture);
     void drawColoredTriangles(const Vec2* points, int count, std::uint32_t mode, Color4F color);
     void buildBorder(const Vec2* points, int count, float width);
-    static void releaseTextureHandle(std::uint32_t handle);
+    void releaseTextureHandle(std::uint32_t handle) override;
 
     bool releasePixelsOnUpload_ = false;
     bool ready_ = false;

@@ -13,15 +13,11 @@ namespace engine {
 /// Horizontal alignment of text inside its box.
 enum class TextAlignment { Left, Center, Right };
 
-/// A label whose text can change; the event log hears of every change.
+/// A label whose text can change; the engine's label observer hears of every change (Hooks).
 class Label : public Node {
   public:
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
-
-    using TextObserver = void (*)(const Label& label, const std::string& text);
-    /// Installs the observer told of every text set on any label (the event log).
-    static void setTextObserver(TextObserver observer);
 
   protected:
     /// Lays out the new text (glyph quads, content size).
