@@ -20,6 +20,11 @@ for group in "$@"; do
     --with-asset-tools)
       # Only needed to regenerate the committed art, sounds and fonts.
       packages+=(sox libsox-fmt-mp3 lame librsvg2-bin python3 python3-pil fonts-dejavu-core) ;;
+    --with-web)
+      # The browser build and its tests: emscripten, the libraries' Debian sources (apt-get
+      # source unpacks with dpkg-source), headless Chromium, and node with npm for the driver.
+      packages+=(emscripten dpkg-dev chromium nodejs)
+      command -v npm >/dev/null || packages+=(npm) ;;
     --with-bench-peers)
       # Only for bench/peers/run-bunnymark.sh: the other engines, a display and a screenshot.
       packages+=(love libsfml-dev g++ x11-utils xdotool imagemagick python3) ;;

@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "audio/AudioDevice.h"
 #include "audio/SoundHeader.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/InputLimits.h"
@@ -88,7 +89,8 @@ struct Track {
     }
 };
 
-// Opens the audio subsystem on `driver` (null: SDL's own choice) and the mixer on it.
+}  // namespace
+
 bool openDevice(const char* driver, std::string* why) {
     if (driver)
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
@@ -102,8 +104,6 @@ bool openDevice(const char* driver, std::string* why) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
-
-}  // namespace
 
 struct AudioEngine::Mixer {
     bool silent = false;
@@ -280,7 +280,7 @@ AudioEngine::Mixer* AudioEngine::mixer() {
         log(LogPriority::Warning, "audio: no sound device (" + why + "); playing silently");
         silent = true;
     }
-    if (silent && !openDevice("dummy", &why)) {
+    if (silent && !openSilentDevice(&why)) {
         logError("audio: cannot open even the silent mixer (%s); no sound at all", why.c_str());
         Mix_Quit();
         openFailed_ = true;

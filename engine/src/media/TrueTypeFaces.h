@@ -20,7 +20,8 @@ struct FontCache::TrueType {
 
     /// The face of a file at a pixel size, opened on first use; null when it cannot be opened.
     TTF_Font* face(const std::string& file, int index, int pixelSize);
-    /// Looks the default face up through fontconfig once.
+    /// Looks the default face up once (the platform's DefaultFace*.cpp: fontconfig or the
+    /// shipped font).
     void findDefaultFace();
 
     bool initialised = false;

@@ -1,7 +1,5 @@
-// TrueType text: the default face through fontconfig, line breaking, and rendering with
-// SDL_ttf into a premultiplied texture.
-#include <fontconfig/fontconfig.h>
-
+// TrueType text: line breaking, and rendering with SDL_ttf into a premultiplied texture. The
+// default face is found by the platform's file beside this one (DefaultFace*.cpp).
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -126,36 +124,6 @@ std::vector<std::string> breakLines(const std::string& text, int maxWidth, const
     return lines;
 }
 
-/// The file and face index fontconfig matches for `pattern`; with `needChinese`, only a face
-/// that has Chinese glyphs counts.
-bool matchFace(const char* pattern, bool needChinese, std::string& file, int& index) {
-    FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-    if (!query)
-        return false;
-    FcConfigSubstitute(nullptr, query, FcMatchPattern);
-    FcDefaultSubstitute(query);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, query, &result);
-    FcPatternDestroy(query);
-    if (!match)
-        return false;
-    FcChar8* path = nullptr;
-    FcCharSet* characters = nullptr;
-    int faceIndex = 0;
-    bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
-    FcPatternGetInteger(match, FC_INDEX, 0, &faceIndex);
-    if (found && needChinese) {
-        found = FcPatternGetCharSet(match, FC_CHARSET, 0, &characters) == FcResultMatch &&
-                FcCharSetHasChar(characters, 0x4E2D) && FcCharSetHasChar(characters, 'A');
-    }
-    if (found) {
-        file = reinterpret_cast<const char*>(path);
-        index = faceIndex;
-    }
-    FcPatternDestroy(match);
-    return found;
-}
-
 bool isFontFileName(const std::string& name) {
     const auto endsWith = [&](const char* suffix) {
         const size_t n = std::strlen(suffix);
@@ -194,23 +162,6 @@ TTF_Font* FontCache::TrueType::face(const std::string& file, int index, int pixe
     }
     faces[key] = opened;
     return opened;
-}
-
-void FontCache::TrueType::findDefaultFace() {
-    if (searchedDefault)
-        return;
-    searchedDefault = true;
-    if (matchFace("Noto Sans CJK SC", true, defaultFile, defaultIndex) ||
-        matchFace("sans-serif:lang=zh-cn", true, defaultFile, defaultIndex))
-        return;
-    if (matchFace("sans-serif", false, defaultFile, defaultIndex)) {
-        logError(
-            "no sans-serif font with Chinese glyphs found through fontconfig; "
-            "using \"%s\", Chinese text will not show",
-            defaultFile.c_str());
-        return;
-    }
-    logError("no font found through fontconfig: system-font labels stay empty");
 }
 
 const std::string& FontCache::defaultFontFile() {
@@ -350,19 +301,3 @@ Ref<Texture2D> FontCache::renderText(const std::string& text, const TextStyle& s
 }
 
 }  // namespace engine
-
-// gcc says __SANITIZE_ADDRESS__, clang says __has_feature(address_sanitizer).
-#if defined(__SANITIZE_ADDRESS__)
-#define TT_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TT_LEAK_CHECKED 1
-#endif
-#endif
-#if defined(TT_LEAK_CHECKED)
-// fontconfig 2.14 loses a few bytes while it parses its configuration, once per process; the
-// leak checker of sanitized builds is told so rather than failing every program that shows text.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-#endif

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-/// Writes `contents` to "<path>.tmp", fsyncs it, renames it over `path` and fsyncs the folder.
+/// Writes `contents` to "<path>.tmp", fsyncs it, renames it over `path` and fsyncs the folder
+/// (in the browser: writes the file and keeps its contents in local storage, AtomicFileWeb.cpp).
 /// Returns "" on success, otherwise what failed (the temporary file is removed).
 std::string replaceFileAtomically(const std::string& path, std::string_view contents);
 

@@ -1,5 +1,6 @@
 // A framebuffer in memory through EGL, with no window and no display: tests, CI and the
-// headless runner draw here. Mesa's software rasterizer serves where there is no GPU.
+// headless runner draw here. Mesa's software rasterizer serves where there is no GPU. In the
+// browser it is a framebuffer in a WebGL context of the page's canvas (OffscreenTargetWeb.cpp).
 #pragma once
 
 #include <memory>

@@ -1,0 +1,109 @@
+// Twenty Tricks in the browser. The page (page/page.js) hands its query in as the command line.
+// A play script runs headless at once, as it does natively. Otherwise the window loop opens on
+// the page's canvas and its frames are handed to the browser's main loop; the page's back
+// gesture and its hidden tab reach the game through the two functions the page calls.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/app/Application.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/store/KeyValueStore.h"
+#include "shell/GameHost.h"
+#include "shell/HeadlessRunner.h"
+#include "shell/Options.h"
+#include "shell/WindowLoop.h"
+
+namespace {
+
+constexpr double kStepMilliseconds = 1000.0 * shell::kFrameSeconds;
+
+/// The game of the page: it lives as long as the page does.
+struct WebGame {
+    explicit WebGame(shell::Options options) : host(std::move(options)), loop(host) {}
+    shell::GameHost host;
+    shell::WindowLoop loop;
+    bool backPending = false;
+    bool hidden = false;
+    double lastTurn = 0;
+    double owed = 0;  // milliseconds of the game's clock not yet stepped
+};
+WebGame* game = nullptr;
+
+void tellPageCannotStart(int status) {
+    EM_ASM({ Module.cannotStart($0); }, status);
+}
+
+// One turn of the browser's main loop. Browsers turn at the display's rate (60, 90, 120 Hz);
+// the game's clock steps 60 times a second, so some turns step nothing.
+void browserTurn() {
+    const double now = emscripten_get_now();
+    game->owed += now - game->lastTurn;
+    game->lastTurn = now;
+    if (game->owed < 0.9 * kStepMilliseconds)
+        return;
+    game->owed = game->owed > 2 * kStepMilliseconds ? 0 : game->owed - kStepMilliseconds;
+    if (game->backPending) {
+        game->backPending = false;
+        game->host.engine().backKey().dispatchBackKey();
+    }
+    const bool running = game->loop.frame();
+    EM_ASM({ Module.frameDrawn($0); }, emscripten_get_now() - now);
+    if (!running) {
+        // The title's back key ends the game: the page says so instead of going blank.
+        emscripten_cancel_main_loop();
+        game->host.engine().store().flushPending();
+        EM_ASM({ Module.gameEnded(); });
+    }
+}
+
+}  // namespace
+
+/// The page's back gesture (or its history's back): the game's back key, on the next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void tt_web_back() {
+    if (game)
+        game->backPending = true;
+}
+
+/// The tab hidden or shown again: the game goes to the background or comes back.
+extern "C" EMSCRIPTEN_KEEPALIVE void tt_web_visibility(int hidden) {
+    if (!game || game->hidden == (hidden != 0))
+        return;
+    game->hidden = hidden != 0;
+    if (game->hidden) {
+        game->host.app().applicationDidEnterBackground();
+        game->host.engine().store().flushPending();
+    } else {
+        game->host.app().applicationWillEnterForeground();
+        game->lastTurn = emscripten_get_now();
+        game->owed = 0;
+    }
+}
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = shell::parseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
+    if (!options) {
+        std::fprintf(stderr, "twenty-tricks: %s\n", error.c_str());
+        tellPageCannotStart(2);
+        return 2;
+    }
+    if (!options->script.empty()) {
+        shell::GameHost host(*options);
+        const int status = host.setUp() ? shell::runHeadless(host) : 2;
+        EM_ASM({ Module.scriptFinished($0); }, status);
+        return status;
+    }
+    game = new WebGame(*options);
+    if (!game->host.setUp() || !game->loop.open()) {
+        tellPageCannotStart(2);
+        return 2;
+    }
+    game->lastTurn = emscripten_get_now();
+    game->owed = kStepMilliseconds;  // the first turn draws
+    emscripten_set_main_loop(browserTurn, 0, false);
+    return 0;
+}

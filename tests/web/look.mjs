@@ -1,0 +1,14 @@
+import { serve } from './server.mjs';
+import { launch } from './browser.mjs';
+const server = await serve({ '/': '../../build/web', '/scenarios/': '../scenarios' });
+const browser = await launch();
+const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+const page = await context.newPage();
+page.on('console', (m) => console.log('console:', m.text().slice(0, 200)));
+const t0 = Date.now();
+await page.goto(server.origin + '/index.html' + (process.argv[2] || ''));
+await page.waitForFunction(() => window.Module && Module.frameTimes && Module.frameTimes.length > 60, null, { timeout: 30000 });
+console.log('took', Date.now() - t0);
+await page.screenshot({ path: '/tmp/look.png' });
+console.log(await page.evaluate(() => [document.querySelector('canvas').width, document.querySelector('canvas').height, devicePixelRatio]));
+await browser.close(); await server.close();

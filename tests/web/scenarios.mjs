@@ -1,0 +1,74 @@
+// Every play script of tests/scenarios/ inside the page, as the native scenario tests run
+// them: its "# options:" line becomes the query, a ".store" file beside it the saved progress
+// it starts from, and each script gets a save folder of its own (a fresh install).
+import { readFile, readdir } from 'node:fs/promises';
+import path from 'node:path';
+import { scriptStatus } from './browser.mjs';
+
+async function findScripts(folder, base = folder) {
+  const found = [];
+  for (const entry of await readdir(folder, { withFileTypes: true })) {
+    const full = path.join(folder, entry.name);
+    if (entry.isDirectory()) found.push(...(await findScripts(full, base)));
+    else if (entry.name.endsWith('.play')) found.push(path.relative(base, full));
+  }
+  return found.sort();
+}
+
+/// The page's query for one script (relative to the scenarios folder).
+export async function scriptQuery(scenarios, script, serial) {
+  const text = await readFile(path.join(scenarios, script), 'utf8');
+  const query = new URLSearchParams({ script: 'scenarios/' + script });
+  const line = text.match(/^# options: *(.*)$/m);
+  const words = line ? line[1].trim().split(/\s+/) : [];
+  for (let i = 0; i < words.length; ++i) {
+    const key = words[i].replace(/^--/, '');
+    const value = words[i + 1] && !words[i + 1].startsWith('--') ? words[++i] : '';
+    query.set(key, value);
+  }
+  const store = script.replace(/\.play$/, '.store');
+  try {
+    await readFile(path.join(scenarios, store));
+    query.set('store', 'scenarios/' + store);
+  } catch {
+    // no saved progress: a fresh install
+  }
+  query.set('save-dir', `/save/run${serial}`);
+  return query;
+}
+
+/// Runs every script, `parallel` pages at a time, in one browser context; returns the failures.
+export async function runScenarios({ context, origin, scenarios, parallel, log }) {
+  const scripts = await findScripts(scenarios);
+  const failures = [];
+  let next = 0;
+  async function worker() {
+    const page = await context.newPage();
+    while (next < scripts.length) {
+      const serial = next++;
+      const script = scripts[serial];
+      const lines = [];
+      const listener = (message) => lines.push(message.text());
+      page.on('console', listener);
+      const started = Date.now();
+      const query = await scriptQuery(scenarios, script, serial);
+      await page.goto(`${origin}/index.html?${query}`);
+      let status;
+      try {
+        status = await scriptStatus(page, 240000);
+      } catch (error) {
+        status = `no end (${error.message.split('\n')[0]})`;
+      }
+      page.off('console', listener);
+      const seconds = ((Date.now() - started) / 1000).toFixed(1);
+      if (status !== 0) {
+        log(`  FAILED ${script}: status ${status} (${seconds} s)\n` +
+            lines.slice(-12).map((l) => '      ' + l.slice(0, 300)).join('\n'));
+        failures.push(script);
+      }
+    }
+    await page.close();
+  }
+  await Promise.all(Array.from({ length: parallel }, worker));
+  return { count: scripts.length, failures };
+}
