@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "LayoutTestSupport.h"
+#include "engine/core/Hooks.h"
 #include "engine/layout/LayoutLimits.h"
 
 using namespace engine;
@@ -223,7 +224,7 @@ namespace {
 // frame: the link that closes the loop is cut, so each runs once.
 TEST_F(LayoutTest, ChainOfTimelinesThatTakeNoTimeRunsOnce) {
     std::vector<std::string> events;
-    AnimationManager::setTimelineObserver([&](TimelineEvent event, Node*, const std::string& name) {
+    runtime.hooks().setTimelineObserver([&](TimelineEvent event, Node*, const std::string& name) {
         events.push_back((event == TimelineEvent::Started ? "start " : "end ") + name);
         if (events.size() == 100)
             manager->stop();  // without the cut, this ends the loop
@@ -249,7 +250,7 @@ TEST_F(LayoutTest, FuzzFindingsReadAndPlay) {
         SCOPED_TRACE(entry.path().filename().string());
         ++files;
         size_t starts = 0;
-        AnimationManager::setTimelineObserver([&](TimelineEvent event, Node*, const std::string&) {
+        runtime.hooks().setTimelineObserver([&](TimelineEvent event, Node*, const std::string&) {
             if (event == TimelineEvent::Started && ++starts == 1000)
                 manager->stop();
         });
