@@ -187,7 +187,7 @@ class Stage {
         view_ = std::make_unique<StageView>(*target_);
         auto& director = engine::Engine::get().director();
         director.setOpenGLView(view_.get());
-        director.setDesignResolutionSize({kWidth, kHeight}, engine::ResolutionPolicy::ShowAll);
+        director.setDesignResolutionSize({kWidth, kHeight});
         target_->beginFrame();
         renderer_ = std::make_unique<engine::GlRenderer>();
         return renderer_->isReady();

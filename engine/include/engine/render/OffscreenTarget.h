@@ -11,14 +11,9 @@ namespace engine {
 
 class OffscreenTarget final : public RenderTarget {
   public:
-    /// The design size that offscreen frames have unless asked otherwise.
-    static constexpr int kDefaultWidth = 960;
-    static constexpr int kDefaultHeight = 640;
-
-    /// Makes an OpenGL ES 2.0 context and a framebuffer of the size; null (with one error line)
-    /// when EGL cannot give one.
-    static std::unique_ptr<OffscreenTarget> create(int width = kDefaultWidth,
-                                                   int height = kDefaultHeight);
+    /// Makes an OpenGL ES 2.0 context and a framebuffer of the size in pixels; null (with one
+    /// error line) when EGL cannot give one.
+    static std::unique_ptr<OffscreenTarget> create(int width, int height);
     ~OffscreenTarget() override;
 
     void beginFrame() override;
