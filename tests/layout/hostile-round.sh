@@ -69,6 +69,10 @@ case $case in
   *) sed "0,/\"children\": \[/{/\"children\": \[/r $insert
 }" "$original" > "$target" ;;
 esac
+# Round 1 has no timelines of its own: the keyframes at the limit get theirs.
+if [[ $case == at-keyframes ]]; then
+  sed -i '1a "timelines": [{"name": "t", "length": 1}],' "$target"
+fi
 cmp -s "$original" "$target" && fail "the hostile copy is the shipped layout"
 
 cd "$work"
