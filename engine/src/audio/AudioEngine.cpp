@@ -217,28 +217,6 @@ struct AudioEngine::Mixer {
     }
 };
 
-const char* audioOpName(AudioOp op) {
-    switch (op) {
-        case AudioOp::PreloadMusic:
-            return "preloadMusic";
-        case AudioOp::PlayMusic:
-            return "playMusic";
-        case AudioOp::StopMusic:
-            return "stopMusic";
-        case AudioOp::PreloadEffect:
-            return "preloadEffect";
-        case AudioOp::UnloadEffect:
-            return "unloadEffect";
-        case AudioOp::PlayEffect:
-            return "playEffect";
-        case AudioOp::StopEffect:
-            return "stopEffect";
-        case AudioOp::StopAllEffects:
-            return "stopAllEffects";
-    }
-    return "?";
-}
-
 void AudioRecorder::onAudioCall(const AudioCall& call) {
     calls_.push_back({call.op, std::string(call.path), call.loop, call.effectId, call.succeeded});
 }
