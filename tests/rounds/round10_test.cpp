@@ -18,12 +18,7 @@ class Round10Test : public test_support::RoundOnStage<Round10> {
 
     /// After the round has ended, taps on everything start no sound and no other timeline.
     void expectDeafUntilTheEnd(const std::string& ending) {
-        EXPECT_EQ(runningTimeline(), ending);
-        sounds_.clear();
-        for (engine::Vec2 point : {kBoy, kCase, kCrowd})
-            tap(point);
-        EXPECT_EQ(runningTimeline(), ending);
-        EXPECT_TRUE(sounds_.calls().empty());
+        expectTapsIgnoredDuring(ending, {kBoy, kCase, kCrowd});
     }
 };
 

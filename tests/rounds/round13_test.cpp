@@ -23,10 +23,8 @@ class Round13Test : public test_support::RoundOnStage<Round13> {
         EXPECT_EQ(runningTimeline(), walk);
         sounds_.clear();
         clock.advance(0.5);
-        for (engine::Vec2 point : {kBoy, kBarrier, kFlag, kGlasses})
-            tap(point);
-        EXPECT_EQ(runningTimeline(), walk);
-        EXPECT_TRUE(sounds_.calls().empty());
+        EXPECT_TRUE(sounds_.calls().empty()) << "the walk itself is silent";
+        expectTapsIgnoredDuring(walk, {kBoy, kBarrier, kFlag, kGlasses});
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,18 @@ class RoundOnStage : public GameTest {
         for (const auto& call : sounds_.calls())
             times += call.op == engine::AudioOp::PlayEffect && call.path == path;
         return times;
+    }
+
+    /// Taps each of `points` while the round's timeline `running` plays: it plays on, and no tap
+    /// starts a sound or another timeline.
+    void expectTapsIgnoredDuring(const std::string& running,
+                                 std::initializer_list<engine::Vec2> points) {
+        EXPECT_EQ(runningTimeline(), running);
+        const size_t heard = sounds_.calls().size();
+        for (engine::Vec2 point : points)
+            tap(point);
+        EXPECT_EQ(runningTimeline(), running);
+        EXPECT_EQ(sounds_.calls().size(), heard) << "a tap was heard";
     }
 
     /// The timeline of the round's own layout that runs now ("" for none).
