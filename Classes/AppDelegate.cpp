@@ -69,7 +69,7 @@ void AppDelegate::applicationWillEnterForeground() {
 }
 
 void AppDelegate::setDesignResolution(engine::Director& director) {
-    director.setDesignResolutionSize({960, 640}, engine::ResolutionPolicy::ShowAll);
+    director.setDesignResolutionSize(kDesignSize);
 }
 
 bool AppDelegate::startAt(const std::string& sceneName) {

@@ -43,11 +43,6 @@ class Round17 : public Round<Round17> {
     /// Ends the skating sound and plays the win sound (scheduled after the jump).
     void playMusic(float interval);
 
-    /// Accelerator taps taken so far, 0 to 3.
-    int speedStep() const { return m_speedStep; }
-    /// Whether the hops after the crash have been stopped.
-    bool jumpLocked() const { return m_jumpLocked; }
-
     Round17();
 
   protected:

@@ -25,13 +25,6 @@ class Round18 : public Round<Round18> {
     /// Plays the laugh once (scheduled 1.0 s after the winning tap).
     void playMusic(float interval);
 
-    /// Accepted taps on the number, 0 to 2.
-    int numTaps() const { return m_numTaps; }
-    /// Whether the number takes a tap now (not while "rank2" runs).
-    bool numReady() const { return m_numReady; }
-    /// Whether the boy has been tapped at least once.
-    bool boyTapped() const { return m_boyTapped; }
-
     Round18();
 
   private:

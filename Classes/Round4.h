@@ -32,9 +32,6 @@ class Round4 : public Round<Round4> {
     /// The ambulance has arrived: the boy is gone.
     void callAmbulance(float interval);
 
-    /// The boy's attacks so far.
-    int attackCount() const { return attackCount_; }
-
     /// The attack that brings out the special move.
     static constexpr int kWinningAttack = 11;
 

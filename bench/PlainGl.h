@@ -1,21 +1,23 @@
 // The limit our renderer is measured against: a bare OpenGL ES 2.0 program that draws
-// textured, coloured triangles in 960 x 640 design units, with nothing of the engine.
+// textured, coloured triangles in the design units of a frame, with nothing of the engine.
 #pragma once
 
 #include <GLES2/gl2.h>
 
 namespace bench {
 
-/// Builds the program; attributes 0, 1 and 2 are position, texture coordinate and colour.
-inline GLuint plainTexturedProgram() {
+/// Builds the program for a frame of `width` x `height` design units (a unit to a pixel);
+/// attributes 0, 1 and 2 are position, texture coordinate and colour.
+inline GLuint plainTexturedProgram(int width, int height) {
     static constexpr const char* kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
+uniform vec2 u_unitsToClip;
 varying vec2 v_texCoord;
 varying vec4 v_color;
 void main() {
-    gl_Position = vec4(a_position * vec2(2.0 / 960.0, 2.0 / 640.0) - 1.0, 0.0, 1.0);
+    gl_Position = vec4(a_position * u_unitsToClip - 1.0, 0.0, 1.0);
     v_texCoord = a_texCoord;
     v_color = a_color;
 }
@@ -44,6 +46,9 @@ void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * v_color; }
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
+    glUseProgram(program);
+    glUniform2f(glGetUniformLocation(program, "u_unitsToClip"), 2.0f / static_cast<float>(width),
+                2.0f / static_cast<float>(height));
     return program;
 }
 

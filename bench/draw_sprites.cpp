@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kSprites = 10000;
 constexpr int kSide = 32;
+constexpr int kFrameWidth = 960, kFrameHeight = 640;  // pixels, a design unit to a pixel
 
 // A round, soft-edged picture, premultiplied.
 engine::Ref<engine::Texture2D> ballTexture() {
@@ -43,7 +44,8 @@ engine::Ref<engine::Texture2D> ballTexture() {
 // Everything both variants share: the engine, the offscreen context and the sprites.
 struct Bench {
     engine::Engine engine;
-    std::unique_ptr<engine::OffscreenTarget> target = engine::OffscreenTarget::create();
+    std::unique_ptr<engine::OffscreenTarget> target =
+        engine::OffscreenTarget::create(kFrameWidth, kFrameHeight);
     engine::Ref<engine::Texture2D> texture = ballTexture();
     engine::Ref<engine::Scene> scene = engine::Scene::create();
 
@@ -52,8 +54,8 @@ struct Bench {
             engine.director().setFrameSize(target->pixelSize());  // the design area follows it
         for (int i = 0; i < kSprites; ++i) {
             auto sprite = engine::Sprite::createWithTexture(texture);
-            sprite->setPosition(static_cast<float>((i * 37) % 960),
-                                static_cast<float>((i * 53 / 7) % 640));
+            sprite->setPosition(static_cast<float>((i * 37) % kFrameWidth),
+                                static_cast<float>((i * 53 / 7) % kFrameHeight));
             sprite->setRotation(static_cast<float>((i * 11) % 360));
             scene->addChild(sprite);
         }
@@ -92,7 +94,7 @@ void BM_PlainLoopOneDrawCall(benchmark::State& state) {
     for (const auto& child : bench.scene->getChildren()) {
         transforms.push_back(child->nodeToParentTransform());
     }
-    const GLuint program = bench::plainTexturedProgram();
+    const GLuint program = bench::plainTexturedProgram(kFrameWidth, kFrameHeight);
     GLuint texture = 0, vertexBuffer = 0, indexBuffer = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -125,7 +127,7 @@ void BM_PlainLoopOneDrawCall(benchmark::State& state) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 20, nullptr);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<const void*>(8));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, 20, reinterpret_cast<const void*>(16));
-    glViewport(0, 0, 960, 640);
+    glViewport(0, 0, kFrameWidth, kFrameHeight);
 
     const engine::Color4B white{255, 255, 255, 255};
     constexpr float side = kSide;

@@ -77,8 +77,10 @@ namespace fs = std::filesystem;
 constexpr float kFrame = 1.0f / 60;
 constexpr int kSettleFrames = 60;        // a second on stage: the opening transition is over
 constexpr int kMaxTimelineFrames = 600;  // a looping timeline is followed for ten seconds
-constexpr float kFingerY = 320;          // the drag goes across the middle of the screen
-constexpr float kScreenWidth = 960;
+constexpr engine::Size kScreen = AppDelegate::kDesignSize;  // a design unit to a pixel
+constexpr float kFingerY = kScreen.height / 2;              // the drag goes across the middle
+constexpr int kScreenWidth = static_cast<int>(kScreen.width);
+constexpr int kScreenHeight = static_cast<int>(kScreen.height);
 
 // --- the scenes --------------------------------------------------------------------------------
 
@@ -169,7 +171,7 @@ std::vector<engine::Ref<engine::AnimationManager>> timelineManagers(const SceneE
 // --- the stage ---------------------------------------------------------------------------------
 
 struct FixedView : engine::GLView {
-    engine::Size frameSize() const override { return {960, 640}; }
+    engine::Size frameSize() const override { return kScreen; }
 };
 
 /// A folder of its own under the temp directory for the saved progress; removed at the end.
@@ -205,7 +207,7 @@ class Stage {
         engine.platform().setGLView(&view);
         VisibleRect::reset();
         if (withRenderer) {
-            target = engine::OffscreenTarget::create();
+            target = engine::OffscreenTarget::create(kScreenWidth, kScreenHeight);
             if (!target)
                 return;
             target->beginFrame();
@@ -431,7 +433,7 @@ void BM_Update(benchmark::State& state, const SceneEntry* entry) {
         state.SkipWithError("the scene could not be built");
         return;
     }
-    const float step = kScreenWidth / static_cast<float>(passFrames);
+    const float step = kScreen.width / static_cast<float>(passFrames);
     for (auto _ : state) {
         if (frame >= passFrames || (manager && manager->runningTimelineName() != busiest.name) ||
             director.getRunningScene() != scene.get()) {
@@ -552,7 +554,7 @@ void BM_PlainDraw(benchmark::State& state, const SceneEntry* entry) {
         return;
     }
 
-    const GLuint program = bench::plainTexturedProgram();
+    const GLuint program = bench::plainTexturedProgram(kScreenWidth, kScreenHeight);
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -575,7 +577,7 @@ void BM_PlainDraw(benchmark::State& state, const SceneEntry* entry) {
                           reinterpret_cast<const void*>(offsetof(engine::QuadVertex, texCoord)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(engine::QuadVertex, color)));
-    glViewport(0, 0, 960, 640);
+    glViewport(0, 0, kScreenWidth, kScreenHeight);
 
     for (auto _ : state) {
         glClearColor(0, 0, 0, 1);
@@ -656,8 +658,8 @@ void BM_TexturesAfterLeave(benchmark::State& state, const SceneEntry* entry) {
                                      1.f)
             ->Unit(benchmark::kMillisecond);
         // The same with the double picture set, as a screen of two pixels per unit loads it.
-        benchmark::RegisterBenchmark(("build_cold_2x/" + entry.name).c_str(), BM_Build, scene,
-                                     true, 2.f)
+        benchmark::RegisterBenchmark(("build_cold_2x/" + entry.name).c_str(), BM_Build, scene, true,
+                                     2.f)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("textures_on_stage/" + entry.name).c_str(),
                                      BM_TexturesOnStage, scene, 1.f)
@@ -692,7 +694,7 @@ void BM_LaunchToFirstTitleFrame(benchmark::State& state) {
         VisibleRect::reset();
         FixedView view;
         engine.platform().setGLView(&view);
-        auto target = engine::OffscreenTarget::create();
+        auto target = engine::OffscreenTarget::create(kScreenWidth, kScreenHeight);
         if (!target) {
             state.SkipWithError("no offscreen GL context");
             break;

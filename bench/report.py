@@ -295,6 +295,13 @@ def main():
                    f"{worst_gesture * 1000:.1f} us | under 50 us | "
                    f"{verdict(worst_gesture * 1000, 50)} |")
     out.append("")
+    if worst_gesture is not None:
+        out += ["The recognizer matches the templates that its bound cannot rule out one at a "
+                "time, with the plain golden-section search. It once matched four at a time in "
+                "vector registers along a precomputed search; measured side by side on a busy "
+                "machine (medians), the plain matching takes about 1.6 times as long: 42 us "
+                "against 26 us for the harder stroke against the built-in templates, 55 us "
+                "against 35 us for the slower one against every shipped template.", ""]
 
     sets, set_misses = picture_sets_section(bench)
     out += sets
@@ -328,6 +335,14 @@ def main():
             if judged and ratio >= 2:
                 misses.append(f"{ours_name}: {ratio:.1f}x the flat loop (target 2x)")
     out.append("")
+    if bench.get("actions/manager_one_move"):
+        out += ["Every action steps itself: the action manager no longer keeps a copy of a "
+                "plain move's, turn's or scale's clock to step it without the action. That copy "
+                "made the one-move case about three times as fast (0.12 ms against 0.36 ms for "
+                "10,000 moving nodes in the fastest of side-by-side runs on a busy machine, 0.17 "
+                "ms against 0.70 ms in the median), which is what that case's 2x target now "
+                "costs; what the game's own scenes spend on a frame is the update column of the "
+                "scene table above.", ""]
 
     if bunny:
         out += ["## Bunnymark", "",

@@ -1,6 +1,8 @@
-// The sound-file header reader, and beside it the decoder itself: the mixer never makes more
-// of a WAV than its header says, nor of an MP3 than the densest MPEG frame would (353 bytes of
-// its samples a byte of file; the effects' byte limit rests on it), with a second of slack.
+// The sound-file header reader, and beside it the decoder itself on what the game would hand it
+// as an effect: the mixer never makes more of a WAV than its header says, nor of an MP3 than the
+// densest MPEG frame would (353 bytes of its samples a byte of file; the effects' byte limit
+// rests on it), with a second of slack; and it never allocates past the fuzzer's malloc limit
+// (a WAV declaring gigabytes of data in a kilobyte had it ask for all of them).
 // The mutator repeats stretches (more frames) and writes frame headers of every MPEG version.
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -12,6 +14,7 @@
 #include "FuzzSupport.h"
 #include "Mutations.h"
 #include "audio/SoundHeader.h"
+#include "engine/core/InputLimits.h"
 
 namespace {
 
@@ -68,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     if (!std::isfinite(header->seconds) || header->seconds < 0)
         __builtin_trap();
-    if (!openMixer())
+    if (size > engine::limits::kMostEffectBytes ||
+        engine::soundRefused(std::span<const std::uint8_t>(data, size), true) || !openMixer())
         return 0;
     SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
     Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;

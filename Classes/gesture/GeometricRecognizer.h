@@ -84,33 +84,6 @@ class GeometricRecognizer {
         std::vector<double> radii;
     };
     std::vector<TemplateProfile> profiles_;
-
-    // The cosine and sine of one rotation the search tries.
-    struct Probe {
-        double cosine;
-        double sine;
-    };
-    // One state of the golden-section search. Which angles are tried depends only on which way
-    // each comparison went, so all states are worked out once per angle range, sines included.
-    struct SearchState {
-        Probe probe;        // the rotation tried on reaching this state
-        bool probeIsFirst;  // it becomes f1 (the lower part of the range was kept), else f2
-        int next[2];        // the state after "f1 < f2" holds [0] or not [1]; -1 when done
-    };
-    Probe openingProbes_[2];               // the two rotations every search starts with
-    Probe rangeTurn_;                      // the widest rotation the search can try
-    std::vector<SearchState> searchPlan_;  // [0]: the state after the opening probes
-
-    // Works out the search states for the current angle range.
-    void planRotationSearch();
-    // Appends the state with bracket [a, b] and inner points x1, x2, and those after it.
-    int planSearchState(double a, double b, double x1, double x2, Probe probe, bool probeIsFirst);
-    // The cosine and sine of `degrees`, as rotateBy takes them.
-    static Probe probeAt(double degrees);
-    // distanceAtBestAngle for up to four templates at once (see the .cpp), into `distances`.
-    void bestAngleDistances(const std::vector<double>& dx, const std::vector<double>& dy,
-                            Point2D center, const Path2D* const* group, size_t groupSize,
-                            std::vector<double>& packed, double* distances) const;
 };
 
 }  // namespace Gesture

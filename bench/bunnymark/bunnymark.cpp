@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BunnyRules.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/FileUtils.h"
@@ -35,10 +36,10 @@
 
 namespace {
 
-constexpr int kWidth = 960;
-constexpr int kHeight = 640;
+using bunnyworld::kHeight;
+using bunnyworld::kWarmUpFrames;
+using bunnyworld::kWidth;
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kWarmUpFrames = 60;
 // While looking for the most bunnies, each try is shorter than a full run.
 constexpr int kSearchWarmUpFrames = 20;
 constexpr int kSearchFrames = 120;
@@ -56,34 +57,6 @@ struct Options {
     std::string json;        // where the figures go as JSON too
     std::uint32_t seed = 1;  // the floor's kicks
     std::string resources = TT_SOURCE_RESOURCES;
-};
-
-// The classic motion, in design units per frame: gravity pulls down, the floor bounces with a
-// little loss and sometimes a kick, the ceiling stops the climb, the walls turn round.
-constexpr float kGravity = 0.5f;
-constexpr float kFloorBounce = 0.85f;
-constexpr float kMaxKick = 6.0f;
-
-// The starting spread: bunny i takes the fractional part of i times an irrational step for
-// each quantity, so every run, seed and peer program starts from the same picture.
-float spread(int index, double step) {
-    const double value = index * step;
-    return static_cast<float>(value - std::floor(value));
-}
-
-// The random draws of the floor's kicks: a 32-bit linear congruential generator, which the
-// peers (Lua's doubles included) compute exactly alike.
-class KickRandom {
-  public:
-    explicit KickRandom(std::uint32_t seed) : state_(seed) {}
-    /// A number in [0, 1).
-    float next() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return static_cast<float>(state_ >> 8) / 16777216.0f;
-    }
-
-  private:
-    std::uint32_t state_;
 };
 
 /// The bunnies: sprite children, each moved by one step of the motion every frame.
@@ -104,22 +77,20 @@ class BunnyField : public engine::Node {
         }
         bunnies_.reserve(static_cast<size_t>(count));
         for (int i = static_cast<int>(bunnies_.size()); i < count; ++i) {
+            const bunnyworld::Start start = bunnyworld::startOf(i);
             auto sprite = engine::Sprite::createWithTexture(picture_);
-            sprite->setPosition(low_.x + spread(i, 0.6180339887) * (high_.x - low_.x),
-                                high_.y - spread(i, 0.7320508076) * (high_.y - low_.y) / 2);
-            sprite->setRotation(spread(i, 0.2247448714) * 360);
+            sprite->setPosition(low_.x + start.across * (high_.x - low_.x),
+                                high_.y - start.belowTop * (high_.y - low_.y));
+            sprite->setRotation(start.degrees);
             addChild(sprite);
-            bunnies_.push_back(
-                {sprite,
-                 {spread(i, 0.4142135624) * 10 - 5, spread(i, 0.2360679775) * 10 - 5},
-                 (spread(i, 0.1415926536) - 0.5f) * 10});
+            bunnies_.push_back({sprite, {start.velocityX, start.velocityUp}, start.spin});
         }
     }
 
     void update(float /*dt*/) override {
         for (Bunny& bunny : bunnies_) {
             engine::Vec2 at = bunny.sprite->getPosition() + bunny.velocity;
-            bunny.velocity.y -= kGravity;
+            bunny.velocity.y -= bunnyworld::kGravity;
             if (at.x > high_.x) {
                 bunny.velocity.x = -bunny.velocity.x;
                 at.x = high_.x;
@@ -128,10 +99,10 @@ class BunnyField : public engine::Node {
                 at.x = low_.x;
             }
             if (at.y < low_.y) {
-                bunny.velocity.y *= -kFloorBounce;
+                bunny.velocity.y *= -bunnyworld::kFloorBounce;
                 at.y = low_.y;
                 if (random_.next() > 0.5f)
-                    bunny.velocity.y += random_.next() * kMaxKick;
+                    bunny.velocity.y += random_.next() * bunnyworld::kMaxKick;
             } else if (at.y > high_.y) {
                 bunny.velocity.y = 0;
                 at.y = high_.y;
@@ -148,7 +119,7 @@ class BunnyField : public engine::Node {
         float spin;  // degrees per frame
     };
     engine::Ref<engine::Texture2D> picture_;
-    KickRandom random_;
+    bunnyworld::KickRandom random_;
     engine::Vec2 low_, high_;  // where the bunnies' centres may go
     std::vector<Bunny> bunnies_;
 };
@@ -187,7 +158,7 @@ class Stage {
         view_ = std::make_unique<StageView>(*target_);
         auto& director = engine::Engine::get().director();
         director.setOpenGLView(view_.get());
-        director.setDesignResolutionSize({kWidth, kHeight}, engine::ResolutionPolicy::ShowAll);
+        director.setDesignResolutionSize({kWidth, kHeight});
         target_->beginFrame();
         renderer_ = std::make_unique<engine::GlRenderer>();
         return renderer_->isReady();

@@ -39,8 +39,7 @@ class EventLog {
     }
 
     const std::vector<Event>& events() const { return events_; }
-    /// Index of the first event that the expectations look at (moved by `mark`).
-    size_t windowStart() const { return windowStart_; }
+    /// Starts the window of events that the expectations look at here.
     void mark() { windowStart_ = events_.size(); }
     /// True when an event of `type` whose `field` equals `value` was recorded in the window.
     bool seenSinceMark(const std::string& type, const std::string& field,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -234,6 +235,15 @@ ScriptRunner::Outcome ScriptRunner::drag(const Command& command) {
 ScriptRunner::Outcome ScriptRunner::stroke(const Command& command) {
     const std::string path =
         command.word.front() == '/' ? command.word : scriptFolder_ + "/" + command.word;
+    // A stroke file is part of its script, held to the script's limit.
+    std::error_code sizeError;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && bytes > kMostScriptBytes) {
+        return fail(command,
+                    "stroke file \"" + path + "\" is " + std::to_string(bytes) +
+                        " bytes, over the limit of " + std::to_string(kMostScriptBytes),
+                    Outcome::Malformed);
+    }
     std::ifstream in(path);
     if (!in)
         return fail(command, "cannot read stroke file \"" + path + "\"", Outcome::Malformed);

@@ -88,7 +88,7 @@ class ScriptRunner {
     std::string message_;
 };
 
-/// Clamps a point to the 960 x 640 design area, as a finger stops at the screen's edge.
+/// Clamps a point to the design area, as a finger stops at the screen's edge.
 engine::Vec2 clampToScreen(engine::Vec2 point);
 
 }  // namespace script

@@ -82,7 +82,8 @@ void GameHost::useHeadlessView() {
 bool GameHost::ensureOffscreen() {
     if (offscreenRenderer_)
         return true;
-    offscreen_ = engine::OffscreenTarget::create();
+    offscreen_ = engine::OffscreenTarget::create(static_cast<int>(AppDelegate::kDesignSize.width),
+                                                 static_cast<int>(AppDelegate::kDesignSize.height));
     if (!offscreen_)
         return false;
     offscreen_->beginFrame();

@@ -48,7 +48,8 @@ class GameHost {
     bool screenshot(const std::string& path, std::string* error);
     /// Creates the offscreen surface and its renderer once; false when there is no EGL.
     bool ensureOffscreen();
-    /// The director draws for a window-less 960 x 640 frame (headless modes and the preview).
+    /// The director draws for a window-less frame of the design size (headless modes and the
+    /// preview).
     void useHeadlessView();
 
     const Options& options() const { return options_; }

@@ -36,10 +36,8 @@ std::string findResources(const std::string& requested) {
                 return (folder / "Resources").string();
         }
     }
-#ifdef TT_SOURCE_RESOURCES
     if (isAssetFolder(TT_SOURCE_RESOURCES))
         return TT_SOURCE_RESOURCES;
-#endif
     return {};
 }
 

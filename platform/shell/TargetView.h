@@ -1,6 +1,8 @@
-// The director's view of a render target: its frame size, or the design size without one.
+// The director's view of a render target: its frame size, or the game's design size without one
+// (the headless modes).
 #pragma once
 
+#include "AppDelegate.h"
 #include "engine/director/GLView.h"
 #include "engine/render/RenderTarget.h"
 
@@ -10,7 +12,7 @@ class TargetView : public engine::GLView {
   public:
     explicit TargetView(engine::RenderTarget* target) : target_(target) {}
     engine::Size frameSize() const override {
-        return target_ ? target_->pixelSize() : engine::Size{960, 640};
+        return target_ ? target_->pixelSize() : AppDelegate::kDesignSize;
     }
 
   private:

@@ -10,9 +10,7 @@
 
 class EngineTest : public ::testing::Test {
   protected:
-    EngineTest() {
-        director().setDesignResolutionSize({960, 640}, engine::ResolutionPolicy::ShowAll);
-    }
+    EngineTest() { director().setDesignResolutionSize({960, 640}); }
 
     engine::Engine engine;
     engine::HeadlessClock clock;

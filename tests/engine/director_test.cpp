@@ -155,7 +155,7 @@ TEST_F(DirectorTest, BackgroundStopsTheFrameLoopWithoutRestartingTheScene) {
 }
 
 TEST_F(DirectorTest, ShowAllLetterboxesAndConvertsWindowPoints) {
-    director().setDesignResolutionSize({960, 640}, engine::ResolutionPolicy::ShowAll);
+    director().setDesignResolutionSize({960, 640});
     director().setFrameSize({1920, 1080});  // wider than 3:2: borders left and right
     const engine::Rect viewport = director().getViewport();
     EXPECT_FLOAT_EQ(viewport.size.width, 1620);
@@ -177,7 +177,7 @@ TEST(DirectorDesignArea, IsTheFrameUntilTheGameGivesOne) {
     EXPECT_EQ(director.getWinSize(), (engine::Size{800, 600}));
     EXPECT_FLOAT_EQ(director.getViewport().size.width, 800);
     EXPECT_EQ(engine::Scene::create()->getContentSize(), (engine::Size{800, 600}));
-    director.setDesignResolutionSize({400, 200}, engine::ResolutionPolicy::ShowAll);
+    director.setDesignResolutionSize({400, 200});
     director.setFrameSize({1000, 1000});  // the game's area now stays when the frame changes
     EXPECT_EQ(director.getWinSize(), (engine::Size{400, 200}));
     EXPECT_FLOAT_EQ(director.getViewport().size.height, 500);

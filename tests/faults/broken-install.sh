@@ -8,7 +8,8 @@
 # START is the save folder the game opens on: fresh (none) or NAME (tests/faults/NAME.store).
 # ROUTE names the play scripts of this folder to play one after the other, joined by "+".
 # The run passes when the script passes, nothing crashed or tripped a sanitizer, the game kept
-# within its memory bound, and the event log holds exactly one error line, which names FILE.
+# within its memory bound, and the event log holds exactly one error line, which names FILE
+# (and, for a file past a limit, the limit).
 # For the store, the damaged file must also be kept aside and a whole new one written.
 set -euo pipefail
 game=$1 work=$2 file=$3 fault=$4 start=$5 route=$6 maker=$7
@@ -76,6 +77,9 @@ fi
 name=$file
 [[ $file == save/* ]] && name="$work/$file"
 grep -qF "$name" "$work/errors.jsonl" || fail "the error line does not name $name"
+if [[ $fault == past-* || $fault == deep ]]; then
+  grep -q "limit" "$work/errors.jsonl" || fail "the error line does not name the limit"
+fi
 
 if [[ $file == save/* ]]; then
   cmp -s "$work/broken" "$target.corrupt-1" || fail "the damaged store is not kept aside"

@@ -1,6 +1,7 @@
-// The fast matcher against matching done the plain way: every template in order, each rotation
-// built with rotateBy and compared with pathDistance. Name and score must agree to the last bit,
-// so no shortcut in recognize() can pick another template or move a score by rounding.
+// The matcher, which rules templates out by a bound, against matching done the plain way: every
+// template in order, each rotation built with rotateBy and compared with pathDistance. Name and
+// score must agree to the last bit, so no shortcut in recognize() can pick another template or
+// move a score by rounding.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -169,8 +170,8 @@ TEST(FastMatching, AgreesBitForBitWithTheWiderSearchOfRotationInvariance) {
 }
 
 TEST(FastMatching, AgreesWithThePlainWayForFewOrRepeatedTemplates) {
-    // One to six templates, some repeated and some unable to match, so every group of templates
-    // matched together is also seen partly filled, with equal distances inside and across groups.
+    // One to six templates, some repeated and some unable to match, so that equal distances and
+    // templates ruled out by their bound meet in every order.
     const auto catalogue = Gesture::SampleGestures::catalogue();
     const char* const picks[] = {"Star", "LeftToRightLine", "Star", "Circle", "X", "Star"};
     HumanStrokes::Hand hand(99);

@@ -82,7 +82,7 @@ class DesktopTest : public ::testing::Test {
     // The GL driver stays loaded for the whole program (see window_loop_test.cpp).
     static void SetUpTestSuite() {
         static engine::OffscreenTarget* const driverKeeper =
-            engine::OffscreenTarget::create().release();
+            engine::OffscreenTarget::create(960, 640).release();
         (void)driverKeeper;
     }
     DesktopTest() {

@@ -73,7 +73,7 @@ class WindowLoopTest : public ::testing::Test {
     // own, held for the whole program, keeps the driver loaded.
     static void SetUpTestSuite() {
         static engine::OffscreenTarget* const driverKeeper =
-            engine::OffscreenTarget::create().release();
+            engine::OffscreenTarget::create(960, 640).release();
         (void)driverKeeper;
     }
     WindowLoopTest() {

@@ -1,19 +1,11 @@
-// Every layout shipped under Resources/ccb/ reads without an error line.
-//
-// The game's own classes are plugged in when it provides Classes/LayoutLoaders.h with
-//     void registerGameLayoutLoaders(engine::NodeLoaderLibrary& library);
-// until then, and for classes it does not register, a stand-in of the node's kind takes their
-// place, and stand-in binders and resolvers answer every member and selector.
+// Every layout shipped under Resources/ccb/ reads without an error line, on the engine alone:
+// a stand-in of the node's kind takes the place of each of the game's classes, and stand-in
+// binders and resolvers answer every member and selector.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "LayoutTestSupport.h"
-
-#if __has_include("LayoutLoaders.h")
-#include "LayoutLoaders.h"
-#define TT_HAS_GAME_LAYOUT_LOADERS 1
-#endif
 
 using namespace engine;
 
@@ -58,9 +50,6 @@ TEST(ShippedLayouts, EveryLayoutReadsWithoutAnErrorLine) {
     auto library = NodeLoaderLibrary::create();
     library->registerDefaultNodeLoaders();
     library->setAcceptUnknownClasses(true);
-#ifdef TT_HAS_GAME_LAYOUT_LOADERS
-    registerGameLayoutLoaders(*library);
-#endif
     PermissiveTargets targets;
     for (const std::string& name : shippedLayouts()) {
         SCOPED_TRACE(name);

@@ -38,7 +38,7 @@ int countIn(const engine::FramePixels& frame, engine::Rect area, Test test) {
 class ScreenTest : public MediaTest {};
 
 TEST_F(ScreenTest, TitleTipAndTrailShowOnScreen) {
-    auto target = engine::OffscreenTarget::create();
+    auto target = engine::OffscreenTarget::create(960, 640);
     if (!target)
         GTEST_SKIP() << "EGL gives no OpenGL ES 2.0 context on this machine";
     engine.director().setFrameSize(target->pixelSize());  // the design area follows the frame

@@ -58,7 +58,7 @@ constexpr Color4B kClear{0, 0, 0, 0};
 
 class RenderTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { target_ = engine::OffscreenTarget::create().release(); }
+    static void SetUpTestSuite() { target_ = engine::OffscreenTarget::create(960, 640).release(); }
     static void TearDownTestSuite() {
         delete target_;
         target_ = nullptr;
@@ -69,8 +69,7 @@ class RenderTest : public ::testing::Test {
             GTEST_SKIP() << "EGL gives no OpenGL ES 2.0 context on this machine";
         // The design area is the target's frame, a unit to a pixel.
         engine_.director().setFrameSize(target_->pixelSize());
-        engine_.director().setDesignResolutionSize(target_->pixelSize(),
-                                                   engine::ResolutionPolicy::ShowAll);
+        engine_.director().setDesignResolutionSize(target_->pixelSize());
         target_->beginFrame();
         renderer_ = std::make_unique<engine::GlRenderer>();
         ASSERT_TRUE(renderer_->isReady());

@@ -43,7 +43,7 @@ class WindowInputTest : public ::testing::Test {
         // A 1920 x 1080 window: the design area is scaled by 1.6875 and letterboxed at the
         // sides (viewport x from 150 to 1770).
         engine_.director().setFrameSize({1920, 1080});
-        engine_.director().setDesignResolutionSize({960, 640}, engine::ResolutionPolicy::ShowAll);
+        engine_.director().setDesignResolutionSize({960, 640});
         layer_ = engine::make<RecordingLayer>();
         layer_->setTouchEnabled(true);
         layer_->setBackKeyEnabled(true);

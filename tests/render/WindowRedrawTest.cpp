@@ -25,7 +25,7 @@ class WindowRedrawTest : public ::testing::Test {
     // behind in the unloaded module; a drawing surface held for the whole program keeps it.
     static void SetUpTestSuite() {
         static engine::OffscreenTarget* const driverKeeper =
-            engine::OffscreenTarget::create().release();
+            engine::OffscreenTarget::create(960, 640).release();
         (void)driverKeeper;
     }
     WindowRedrawTest() {

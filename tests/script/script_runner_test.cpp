@@ -42,7 +42,7 @@ class ScriptRunnerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         // The game's design area, which taps are clamped to.
-        engine.director().setDesignResolutionSize({960, 640}, engine::ResolutionPolicy::ShowAll);
+        engine.director().setDesignResolutionSize({960, 640});
         auto scene = engine::Scene::create();
         recorder = Ref<TouchRecorder>(new TouchRecorder);
         recorder->setName("root");

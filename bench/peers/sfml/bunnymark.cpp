@@ -15,26 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "../../bunnymark/BunnyRules.h"
+
 namespace {
 
-constexpr unsigned kWidth = 960;
-constexpr unsigned kHeight = 640;
-constexpr int kWarmUpFrames = 60;
-constexpr float kGravity = 0.5f;
-constexpr float kFloorBounce = 0.85f;
-constexpr float kMaxKick = 6.0f;
-
-float spread(int index, double step) {
-    const double value = index * step;
-    return static_cast<float>(value - std::floor(value));
-}
-
-// The floor's kicks: the same 32-bit linear congruential generator as ours.
-std::uint32_t kickState = 1;
-float kick() {
-    kickState = kickState * 1664525u + 1013904223u;
-    return static_cast<float>(kickState >> 8) / 16777216.0f;
-}
+using namespace bunnyworld;
 
 struct Bunny {
     sf::Vector2f at;  // screen coordinates, y down
@@ -70,9 +55,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bunnymark-sfml: --picture PNG and positive counts are needed\n");
         return 2;
     }
-    kickState = static_cast<std::uint32_t>(seed);
+    KickRandom kicks(static_cast<std::uint32_t>(seed));
 
-    sf::RenderWindow window(sf::VideoMode(kWidth, kHeight), "bunnymark (SFML)", sf::Style::Close);
+    sf::RenderWindow window(
+        sf::VideoMode(static_cast<unsigned>(kWidth), static_cast<unsigned>(kHeight)),
+        "bunnymark (SFML)", sf::Style::Close);
     window.setVerticalSyncEnabled(false);
     window.setFramerateLimit(0);
     sf::Texture picture;
@@ -86,12 +73,12 @@ int main(int argc, char** argv) {
 
     std::vector<Bunny> field(static_cast<size_t>(bunnies));
     for (int i = 0; i < bunnies; ++i) {
+        const Start start = startOf(i);
         Bunny& b = field[static_cast<size_t>(i)];
-        b.at = {low.x + spread(i, 0.6180339887) * (high.x - low.x),
-                low.y + spread(i, 0.7320508076) * (high.y - low.y) / 2};
-        b.angle = spread(i, 0.2247448714) * 360;
-        b.velocity = {spread(i, 0.4142135624) * 10 - 5, -(spread(i, 0.2360679775) * 10 - 5)};
-        b.spin = (spread(i, 0.1415926536) - 0.5f) * 10;
+        b.at = {low.x + start.across * (high.x - low.x), low.y + start.belowTop * (high.y - low.y)};
+        b.angle = start.degrees;
+        b.velocity = {start.velocityX, -start.velocityUp};
+        b.spin = start.spin;
     }
     sf::VertexArray quads(sf::Quads, static_cast<size_t>(bunnies) * 4);
     for (size_t i = 0; i < field.size(); ++i) {
@@ -126,8 +113,8 @@ int main(int argc, char** argv) {
             if (at.y > high.y) {
                 b.velocity.y *= -kFloorBounce;
                 at.y = high.y;
-                if (kick() > 0.5f)
-                    b.velocity.y -= kick() * kMaxKick;
+                if (kicks.next() > 0.5f)
+                    b.velocity.y -= kicks.next() * kMaxKick;
             } else if (at.y < low.y) {
                 b.velocity.y = 0;
                 at.y = low.y;

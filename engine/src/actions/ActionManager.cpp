@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
-#include <typeinfo>
 
 #include "engine/actions/Composite.h"
-#include "engine/actions/Motion.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -40,14 +37,7 @@ constexpr size_t kCompactShare = 8;
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() {
-    // Actions may outlive the manager in someone's hands: they keep their clocks.
-    for (Entry& entry : entries_) {
-        if (entry.motion.kind != MotionKind::None) {
-            releaseMotion(entry, *inlinedSlot(entry).action);
-        }
-    }
-}
+ActionManager::~ActionManager() = default;
 
 ActionManager::Entry* ActionManager::find(Node* target) {
     auto it = index_.find(target);
@@ -66,172 +56,15 @@ void ActionManager::addAction(const Ref<Action>& action, Node* target, bool paus
     assert(!action->getTarget() && "the action is already running: run a clone() of it");
     Entry* entry = find(target);
     if (!entry) {
-        const Entry* before = entries_.data();
         index_[target] = entries_.size();
         entry = &entries_.emplace_back();
         entry->target = target;
         entry->paused = paused;
-        if (entries_.data() != before) {
-            repointMotions();
-        }
     }
     const bool endless = dynamic_cast<const RepeatForever*>(action.get()) != nullptr;
     entry->actions.push_back({action, updating_, action->isPureMotion(), endless});
     freshPending_ = freshPending_ || updating_;
     action->startWithTarget(target);
-    // The motion's path is known once it has started. A plain motion's start touches nothing
-    // but the node, so the entry is still where it was.
-    if (Entry* started = find(target); started && started->actions.back().action == action) {
-        started->actions.back().inlined = inlineMotion(*started, action.get());
-    }
-}
-
-namespace {
-
-// Subclasses may change what a step does, so only these exact classes are stepped inline.
-template <class Kind>
-bool isExactly(const Action& action) {
-    return typeid(action) == typeid(Kind);
-}
-
-}  // namespace
-
-bool ActionManager::inlineMotion(Entry& entry, Action* action) {
-    if (entry.motion.kind != MotionKind::None) {
-        return false;
-    }
-    InlineMotion motion;
-    if (isExactly<MoveBy>(*action) || isExactly<MoveTo>(*action)) {
-        const auto* move = static_cast<const MoveBy*>(action);
-        motion.kind = move->fromStart_ ? MotionKind::MoveTo : MotionKind::MoveBy;
-        motion.base = move->fromStart_ ? move->start_ : move->applied_;
-        motion.change = move->delta_;
-    } else if (isExactly<RotateBy>(*action) || isExactly<RotateTo>(*action)) {
-        const auto* turn = static_cast<const RotateBy*>(action);
-        motion.kind = MotionKind::RotateBy;
-        motion.change = {turn->degrees_, 0};
-        if (isExactly<RotateTo>(*action)) {
-            motion.kind = MotionKind::RotateTo;
-            motion.change.y = static_cast<const RotateTo*>(action)->end_;
-        }
-        motion.base = {turn->start_, 0};
-    } else if (isExactly<ScaleBy>(*action) || isExactly<ScaleTo>(*action)) {
-        const auto* scale = static_cast<const ScaleBy*>(action);
-        motion.kind = MotionKind::Scale;
-        motion.base = scale->start_;
-        motion.change = scale->end_;
-    } else {
-        return false;
-    }
-    auto* interval = static_cast<ActionInterval*>(action);
-    if (interval->getDuration() <= 0) {
-        return false;  // done on its first step: nothing to gain, and no duration to divide by
-    }
-    motion.elapsed = interval->elapsed_;
-    motion.firstTick = interval->firstTick_;
-    motion.duration = interval->getDuration();
-    motion.fresh = updating_;
-    entry.motion = motion;
-    interval->liveElapsed_ = &entry.motion.elapsed;
-    return true;
-}
-
-inline bool ActionManager::stepMotion(Entry& entry, float dt) {
-    // The same arithmetic as ActionInterval::step and the motions' update(), so that a node
-    // lands on the same values whichever steps it.
-    InlineMotion& motion = entry.motion;
-    motion.fresh = false;
-    if (motion.firstTick) {
-        motion.firstTick = false;
-        motion.elapsed = 0;
-    } else {
-        motion.elapsed += dt;
-    }
-    const bool done = motion.elapsed + kTimeTolerance >= motion.duration;
-    const double seconds = done ? static_cast<double>(motion.duration) : motion.elapsed;
-    // The duration is above 0 (see inlineMotion); min and max clamp as std::clamp does, NaN
-    // included, without branches.
-    const auto t = static_cast<float>(std::min(std::max(seconds / motion.duration, 0.0), 1.0));
-    Node* node = entry.target;
-    switch (motion.kind) {
-        case MotionKind::MoveBy: {
-            const Vec2 offset = motion.change * t;
-            node->setPosition(node->getPosition() + (offset - motion.base));
-            motion.base = offset;
-            break;
-        }
-        case MotionKind::MoveTo:
-            node->setPosition(motion.base + motion.change * t);
-            break;
-        case MotionKind::RotateTo:
-            if (t >= 1) {
-                node->setRotation(motion.change.y);  // not a whole turn away from it
-                break;
-            }
-            [[fallthrough]];
-        case MotionKind::RotateBy:
-            node->setRotation(motion.base.x + motion.change.x * t);
-            break;
-        case MotionKind::Scale:
-            node->setScaleX(std::lerp(motion.base.x, motion.change.x, t));
-            node->setScaleY(std::lerp(motion.base.y, motion.change.y, t));
-            break;
-        case MotionKind::None:
-            break;
-    }
-    return done;
-}
-
-size_t ActionManager::stepMotionRun(size_t from, float dt) {
-    // Stepping a motion calls nothing that could add or remove entries, so the array stays put
-    // for the length of the run. No prefetch: the entries stream in, and the nodes lie in the
-    // order they were made.
-    Entry* const first = entries_.data();
-    Entry* const end = first + entries_.size();
-    Entry* entry = first + from;
-    // An entry with a motion and one slot has only that slot, and a target: forgetting an entry
-    // releases its motion first.
-    for (; entry < end && entry->motion.kind != MotionKind::None && entry->actions.size() == 1 &&
-           !entry->paused;
-         ++entry) {
-        if (stepMotion(*entry, dt)) {
-            finishMotion(static_cast<size_t>(entry - first), entry->actions.front());
-        }
-    }
-    return static_cast<size_t>(entry - first);
-}
-
-void ActionManager::finishMotion(size_t index, Slot& slot) {
-    releaseMotion(entries_[index], *slot.action);
-    takeSlot(index, slot)->stop();
-}
-
-ActionManager::Slot& ActionManager::inlinedSlot(Entry& entry) {
-    auto slot = std::find_if(entry.actions.begin(), entry.actions.end(),
-                             [](const Slot& each) { return each.inlined && each.action; });
-    assert(slot != entry.actions.end());
-    return *slot;
-}
-
-void ActionManager::releaseMotion(Entry& entry, Action& action) {
-    InlineMotion& motion = entry.motion;
-    auto& interval = static_cast<ActionInterval&>(action);
-    interval.elapsed_ = motion.elapsed;
-    interval.firstTick_ = motion.firstTick;
-    interval.liveElapsed_ = nullptr;
-    if (motion.kind == MotionKind::MoveBy) {
-        static_cast<MoveBy&>(action).applied_ = motion.base;  // a MoveTo places from its start
-    }
-    motion = {};
-}
-
-void ActionManager::repointMotions() {
-    for (Entry& entry : entries_) {
-        if (entry.motion.kind != MotionKind::None) {
-            auto& action = static_cast<ActionInterval&>(*inlinedSlot(entry).action);
-            action.liveElapsed_ = &entry.motion.elapsed;
-        }
-    }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -240,9 +73,6 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         return;
     }
     index_.erase(target);
-    if (entry->motion.kind != MotionKind::None) {
-        releaseMotion(*entry, *inlinedSlot(*entry).action);
-    }
     // Keep the actions alive until their stop() ran: stopping may release the last handle.
     std::vector<Slot> slots = std::move(entry->actions);
     entry->actions.clear();
@@ -271,9 +101,6 @@ void ActionManager::removeAction(Action* action) {
     Entry& entry = entries_[it->second];
     for (auto& slot : entry.actions) {
         if (slot.action.get() == action) {
-            if (slot.inlined) {
-                releaseMotion(entry, *action);
-            }
             Ref<Action> keep = takeSlot(it->second, slot);
             forgetIfIdle(entry);
             keep->stop();
@@ -348,11 +175,12 @@ void ActionManager::update(float dt) {
     updating_ = true;
     // Entries and actions added by callbacks during the pass are stepped by it as it reaches
     // them; actions added to entries it has already passed are stepped afterwards.
-    for (size_t i = stepMotionRun(0, dt); i < entries_.size(); i = stepMotionRun(i + 1, dt)) {
-        Entry& entry = entries_[i];
+    for (size_t i = 0; i < entries_.size(); ++i) {
         if (i + kPrefetchReach < entries_.size()) {
             prefetchAhead(i);
         }
+        // Most nodes run one pure motion: it is stepped here, without the general case's care.
+        Entry& entry = entries_[i];
         if (entry.actions.size() == 1 && entry.actions.front().pure &&
             entry.actions.front().action && entry.target && !entry.paused) {
             stepPure(i, entry.actions.front(), dt);
@@ -374,27 +202,21 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::prefetchAhead(size_t index) const {
-    // An entry that steps its motion inline reads only itself and its node.
-    const auto acting = [](const Entry& entry) {
-        return !entry.actions.empty() && entry.motion.kind == MotionKind::None;
-    };
     const Entry& slots = entries_[index + 4 * kPrefetchStride];
-    if (acting(slots)) {
+    if (!slots.actions.empty()) {
         __builtin_prefetch(slots.actions.data());
     }
     const Entry& root = entries_[index + 3 * kPrefetchStride];
     if (!root.actions.empty()) {
         prefetchObject(root.target);
-    }
-    if (acting(root)) {
         prefetchObject(root.actions.front().action.get());
     }
     const Entry& part = entries_[index + 2 * kPrefetchStride];
-    if (acting(part)) {
+    if (!part.actions.empty()) {
         prefetchObject(activePart(part.actions.front().action.get()));
     }
     const Entry& leaf = entries_[index + kPrefetchStride];
-    if (acting(leaf)) {
+    if (!leaf.actions.empty()) {
         prefetchObject(activePart(activePart(leaf.actions.front().action.get())));
     }
 }
@@ -418,20 +240,10 @@ void ActionManager::stepEntry(size_t index, float dt, bool freshOnly) {
     // The slots may grow while an action steps, so they are read by index each time.
     for (size_t a = 0; a < entry->actions.size(); ++a) {
         Slot& slot = entry->actions[a];
-        if (!slot.action) {
-            continue;
-        }
-        const bool fresh = slot.inlined ? entry->motion.fresh : slot.fresh;
-        if (freshOnly && !fresh) {
+        if (!slot.action || (freshOnly && !slot.fresh)) {
             continue;
         }
         slot.fresh = false;
-        if (slot.inlined) {
-            if (stepMotion(*entry, dt)) {
-                finishMotion(index, slot);
-            }
-            continue;
-        }
         if (slot.pure) {
             stepPure(index, slot, dt);
             continue;
@@ -478,10 +290,6 @@ void ActionManager::sweep() {
         if (kept != i) {
             entries_[kept] = std::move(entries_[i]);
             index_[entries_[kept].target] = kept;
-            if (Entry& moved = entries_[kept]; moved.motion.kind != MotionKind::None) {
-                auto& action = static_cast<ActionInterval&>(*inlinedSlot(moved).action);
-                action.liveElapsed_ = &moved.motion.elapsed;
-            }
         }
         ++kept;
     }

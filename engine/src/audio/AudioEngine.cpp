@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -134,9 +133,8 @@ struct AudioEngine::Mixer {
         }
     }
 
-    // The bytes of a sound file whose headers pass; an effect is decoded whole into memory,
-    // so it may be limits::kMostEffectBytes long and play for limits::kMostEffectSeconds at
-    // most (a track streams).
+    // The bytes of a sound file whose headers pass (see soundRefused()); an effect is decoded
+    // whole into memory, so it may be limits::kMostEffectBytes long at most (a track streams).
     std::optional<std::vector<std::uint8_t>> read(const FileUtils& files, const std::string& path,
                                                   bool effect) {
         const std::uintmax_t most = effect ? limits::kMostEffectBytes : limits::kMostSoundBytes;
@@ -151,25 +149,8 @@ struct AudioEngine::Mixer {
             reportBadFile(path, "no such file or it cannot be read");
             return bytes;
         }
-        std::string why;
-        const std::optional<SoundHeader> header = readSoundHeader(*bytes, why);
-        if (!header) {
-            reportBadFile(path, "the file " + why);
-            return std::nullopt;
-        }
-        // The decoder would play what is left of a cut-off file without a word.
-        if (header->declaredBytes && bytes->size() < *header->declaredBytes) {
-            reportBadFile(path, "the file is cut off (" + std::to_string(bytes->size()) + " of " +
-                                    std::to_string(*header->declaredBytes) + " bytes)");
-            return std::nullopt;
-        }
-        if (effect && header->seconds > limits::kMostEffectSeconds) {
-            char seconds[32];
-            std::snprintf(seconds, sizeof seconds, "%.1f", header->seconds);
-            reportBadFile(path, std::string("the sound plays for ") + seconds +
-                                    " seconds, over the limit of " +
-                                    std::to_string(static_cast<int>(limits::kMostEffectSeconds)) +
-                                    " for an effect");
+        if (auto refused = soundRefused(*bytes, effect)) {
+            reportBadFile(path, *refused);
             return std::nullopt;
         }
         return bytes;
@@ -231,28 +212,6 @@ struct AudioEngine::Mixer {
         return -1;
     }
 };
-
-const char* audioOpName(AudioOp op) {
-    switch (op) {
-        case AudioOp::PreloadMusic:
-            return "preloadMusic";
-        case AudioOp::PlayMusic:
-            return "playMusic";
-        case AudioOp::StopMusic:
-            return "stopMusic";
-        case AudioOp::PreloadEffect:
-            return "preloadEffect";
-        case AudioOp::UnloadEffect:
-            return "unloadEffect";
-        case AudioOp::PlayEffect:
-            return "playEffect";
-        case AudioOp::StopEffect:
-            return "stopEffect";
-        case AudioOp::StopAllEffects:
-            return "stopAllEffects";
-    }
-    return "?";
-}
 
 void AudioRecorder::onAudioCall(const AudioCall& call) {
     calls_.push_back({call.op, std::string(call.path), call.loop, call.effectId, call.succeeded});

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+
+#include "engine/core/InputLimits.h"
 
 namespace engine {
 namespace {
@@ -186,7 +189,7 @@ std::optional<SoundHeader> readWav(std::span<const std::uint8_t> file, std::stri
                 return std::nullopt;
             why.clear();
             return SoundHeader{static_cast<double>(size) / static_cast<double>(bytesPerSecond),
-                               std::nullopt};
+                               at + 8 + static_cast<std::size_t>(size)};
         }
         // Chunks are padded to an even size.
         at += 8 + static_cast<std::size_t>(size) + (size & 1);
@@ -201,6 +204,25 @@ std::optional<SoundHeader> readSoundHeader(std::span<const std::uint8_t> file, s
         std::memcmp(file.data() + 8, "WAVE", 4) == 0)
         return readWav(file, why);
     return readMp3(file, why);
+}
+
+std::optional<std::string> soundRefused(std::span<const std::uint8_t> file, bool effect) {
+    std::string why;
+    const std::optional<SoundHeader> header = readSoundHeader(file, why);
+    if (!header)
+        return "the file " + why;
+    // The decoder would play what is left of a cut-off file without a word.
+    if (header->declaredBytes && file.size() < *header->declaredBytes) {
+        return "the file is cut off (" + std::to_string(file.size()) + " of " +
+               std::to_string(*header->declaredBytes) + " bytes)";
+    }
+    if (effect && header->seconds > limits::kMostEffectSeconds) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", header->seconds);
+        return std::string("the sound plays for ") + seconds + " seconds, over the limit of " +
+               std::to_string(static_cast<int>(limits::kMostEffectSeconds)) + " for an effect";
+    }
+    return std::nullopt;
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 // What a sound file says of itself, read from its headers without decoding a sample: the
 // length it plays for (so that a file that would decode to more memory than a sound may take
-// is refused first), and for an MP3 the stream size its Info or Xing header declares (encoders
-// such as LAME count the bytes of the whole stream there; a file shorter than that was cut off,
-// though every frame left still decodes).
+// is refused first), and the bytes it declares: for an MP3 the stream size its Info or Xing
+// header gives (encoders such as LAME count the bytes of the whole stream there), for a WAV the
+// end of its data chunk. A file shorter than that was cut off, though what is left still
+// decodes; and the mixer takes a WAV's data chunk in one allocation of its declared size.
 #pragma once
 
 #include <cstddef>
@@ -15,11 +16,16 @@ namespace engine {
 
 struct SoundHeader {
     double seconds = 0;  // every frame (MP3) or the data chunk (WAV), at its sample rate
-    std::optional<std::size_t> declaredBytes;  // MP3 only: from the Info or Xing header
+    std::optional<std::size_t> declaredBytes;  // the file's whole size, by its headers
 };
 
 /// The header of an MP3 or WAV file, or nothing, with `why` the end of a sentence about the
 /// file, when it is neither (or is one the mixer would not read).
 std::optional<SoundHeader> readSoundHeader(std::span<const std::uint8_t> file, std::string& why);
+
+/// Why `file` is not handed to the mixer (the end of a sentence about it), or nothing when it
+/// may be: its headers must be readable and whole, and an effect, decoded whole into memory,
+/// may play for limits::kMostEffectSeconds at most.
+std::optional<std::string> soundRefused(std::span<const std::uint8_t> file, bool effect);
 
 }  // namespace engine

@@ -205,7 +205,7 @@ void Director::setContentScaleFactor(float scale) {
     Engine::notePictureChange();
 }
 
-void Director::setDesignResolutionSize(Size design, ResolutionPolicy) {
+void Director::setDesignResolutionSize(Size design) {
     design_ = design;
     designGiven_ = true;
     updateViewport();

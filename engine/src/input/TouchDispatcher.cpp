@@ -42,24 +42,10 @@ void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
         applyPending();
 }
 
-void TouchDispatcher::removeAllDelegates() {
-    for (auto& handler : handlers_)
-        handler->delegate = nullptr;
-    pendingAdds_.clear();
-    if (dispatchDepth_ == 0)
-        applyPending();
-}
-
 bool TouchDispatcher::hasDelegate(TouchDelegate* delegate) const {
     auto is = [delegate](const auto& h) { return h->delegate == delegate; };
     return std::any_of(handlers_.begin(), handlers_.end(), is) ||
            std::any_of(pendingAdds_.begin(), pendingAdds_.end(), is);
-}
-
-size_t TouchDispatcher::delegateCount() const {
-    return static_cast<size_t>(std::count_if(handlers_.begin(), handlers_.end(),
-                                             [](const auto& h) { return h->delegate; })) +
-           pendingAdds_.size();
 }
 
 void TouchDispatcher::applyPending() {

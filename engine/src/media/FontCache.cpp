@@ -123,7 +123,8 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std
                 return fail("\"char\" has a bad page");
             if (id > limits::kMostCodePoint)
                 return fail("character " + std::to_string(static_cast<long>(id)) +
-                            " is past the last code point");
+                            " is over the limit of " + std::to_string(limits::kMostCodePoint) +
+                            ", the last code point");
             if (font->glyphs_.size() >= static_cast<size_t>(limits::kMostGlyphs))
                 return fail("more than " + std::to_string(limits::kMostGlyphs) +
                             " characters, over the limit");

@@ -91,6 +91,18 @@ std::optional<std::string> sizeRefused(PictureSize size) {
     return std::nullopt;
 }
 
+// The size a PNG's header declares.
+std::optional<PictureSize> pngSize(const std::vector<std::uint8_t>& bytes) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+        return std::nullopt;
+    const PictureSize size{static_cast<int>(std::min<png_uint_32>(png.width, INT_MAX)),
+                           static_cast<int>(std::min<png_uint_32>(png.height, INT_MAX))};
+    png_image_free(&png);
+    return size;
+}
+
 // Every picture the game ships is a PNG: libpng writes it straight into the final buffer,
 // where going through SDL would take two more picture-sized copies.
 std::optional<DecodedImage> decodePng(const std::vector<std::uint8_t>& bytes, std::string& why) {
@@ -98,13 +110,6 @@ std::optional<DecodedImage> decodePng(const std::vector<std::uint8_t>& bytes, st
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
         why = kUndecodable;
-        return std::nullopt;
-    }
-    if (auto refused =
-            sizeRefused({static_cast<int>(std::min<png_uint_32>(png.width, INT_MAX)),
-                         static_cast<int>(std::min<png_uint_32>(png.height, INT_MAX))})) {
-        png_image_free(&png);
-        why = *refused;
         return std::nullopt;
     }
     png.format = PNG_FORMAT_RGBA;
@@ -153,19 +158,19 @@ std::optional<DecodedImage> decodeJpeg(const std::vector<std::uint8_t>& bytes, s
 
 }  // namespace
 
+std::optional<std::string> pictureRefused(const std::vector<std::uint8_t>& bytes) {
+    const std::optional<PictureSize> size = isPng(bytes) ? pngSize(bytes) : jpegSize(bytes);
+    if (!size)
+        return kUndecodable;
+    return sizeRefused(*size);
+}
+
 std::optional<DecodedImage> decodeImage(const std::vector<std::uint8_t>& bytes, std::string& why) {
-    if (isPng(bytes))
-        return decodePng(bytes, why);
-    const std::optional<PictureSize> size = jpegSize(bytes);
-    if (!size) {
-        why = kUndecodable;
-        return std::nullopt;
-    }
-    if (auto refused = sizeRefused(*size)) {
+    if (auto refused = pictureRefused(bytes)) {
         why = *refused;
         return std::nullopt;
     }
-    return decodeJpeg(bytes, why);
+    return isPng(bytes) ? decodePng(bytes, why) : decodeJpeg(bytes, why);
 }
 
 }  // namespace engine

@@ -15,4 +15,8 @@ namespace engine {
 /// then `why` says which, as the end of a sentence about the file.
 std::optional<DecodedImage> decodeImage(const std::vector<std::uint8_t>& bytes, std::string& why);
 
+/// Why decodeImage() would refuse `bytes` by their header alone (no picture, or a declared size
+/// past the limits), as the end of a sentence about the file; nothing when it may decode them.
+std::optional<std::string> pictureRefused(const std::vector<std::uint8_t>& bytes);
+
 }  // namespace engine

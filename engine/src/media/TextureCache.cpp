@@ -9,7 +9,7 @@
 
 namespace engine {
 
-TextureCache::TextureCache() : decoder_(decodeImage) {}
+TextureCache::TextureCache() = default;
 TextureCache::~TextureCache() = default;
 
 Ref<Texture2D> makePlaceholderTexture(const std::string& path) {
@@ -54,14 +54,10 @@ std::optional<DecodedImage> TextureCache::read(const std::string& file, std::str
         *why = "cannot be read";
         return std::nullopt;
     }
-    return decoder_(*bytes, *why);
+    return decodeImage(*bytes, *why);
 }
 
 std::optional<TextureCache::Decoded> TextureCache::load(const std::string& path, std::string* why) {
-    if (!decoder_) {
-        *why = "cannot be decoded: no image decoder installed";
-        return std::nullopt;
-    }
     if (pictureScale_ > 1) {
         // A picture the double set lacks is shown from the plain one.
         const std::string twice = doubleSetPath(path);

@@ -1,164 +1,43 @@
+// What every offscreen target does the same, whichever platform gives its GL context: the
+// framebuffer it draws into and the frame's calls.
 #include "engine/render/OffscreenTarget.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
-#include <cstring>
-
-#include "engine/core/Log.h"
-
 namespace engine {
 
-struct OffscreenTarget::Context {
-    EGLDisplay display = EGL_NO_DISPLAY;
-    EGLContext context = EGL_NO_CONTEXT;
-    EGLSurface surface = EGL_NO_SURFACE;  // a 1 x 1 pbuffer where surfaceless is not offered
-    GLuint framebuffer = 0;
-    GLuint colorTexture = 0;
-    GLuint stencilBuffer = 0;
-    int width = 0;
-    int height = 0;
-
-    ~Context() {
-        if (context != EGL_NO_CONTEXT) {
-            makeCurrent();
-            glDeleteFramebuffers(1, &framebuffer);
-            glDeleteTextures(1, &colorTexture);
-            glDeleteRenderbuffers(1, &stencilBuffer);
-            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-            eglDestroyContext(display, context);
-        }
-        // The display stays initialised: EGL hands every target of the process the same one,
-        // and terminating it would end the contexts of the other targets too.
-        if (surface != EGL_NO_SURFACE)
-            eglDestroySurface(display, surface);
-    }
-    bool makeCurrent() const { return eglMakeCurrent(display, surface, surface, context); }
-};
-
-namespace {
-
-bool hasExtension(const char* list, const char* name) {
-    if (!list)
-        return false;
-    const size_t length = std::strlen(name);
-    for (const char* at = std::strstr(list, name); at; at = std::strstr(at + 1, name)) {
-        const bool starts = at == list || at[-1] == ' ';
-        if (starts && (at[length] == ' ' || at[length] == '\0'))
-            return true;
-    }
-    return false;
-}
-
-EGLDisplay openDisplay(bool& surfaceless) {
-    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    surfaceless = false;
-    if (hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-            eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getPlatformDisplay) {
-            EGLDisplay display =
-                getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-            if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr)) {
-                surfaceless = true;
-                return display;
-            }
-        }
-    }
-    EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr))
-        return display;
-    return EGL_NO_DISPLAY;
-}
-
-}  // namespace
-
-std::unique_ptr<OffscreenTarget> OffscreenTarget::create(int width, int height) {
-    auto egl = std::make_unique<Context>();
-    egl->width = width;
-    egl->height = height;
-    auto fail = [](const char* what) {
-        logError("offscreen target: %s (EGL error 0x%x)", what, eglGetError());
-        return nullptr;
-    };
-    if (width <= 0 || height <= 0)
-        return fail("the frame size must be positive");
-
-    bool surfaceless = false;
-    egl->display = openDisplay(surfaceless);
-    if (egl->display == EGL_NO_DISPLAY)
-        return fail("EGL offers no display");
-    if (!eglBindAPI(EGL_OPENGL_ES_API))
-        return fail("EGL offers no OpenGL ES");
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_ES2_BIT,
-                                       EGL_SURFACE_TYPE,
-                                       EGL_PBUFFER_BIT,
-                                       EGL_RED_SIZE,
-                                       8,
-                                       EGL_GREEN_SIZE,
-                                       8,
-                                       EGL_BLUE_SIZE,
-                                       8,
-                                       EGL_ALPHA_SIZE,
-                                       8,
-                                       EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint configCount = 0;
-    if (!eglChooseConfig(egl->display, configAttributes, &config, 1, &configCount) ||
-        configCount == 0) {
-        return fail("EGL has no RGBA8 OpenGL ES 2.0 configuration");
-    }
-    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    egl->context = eglCreateContext(egl->display, config, EGL_NO_CONTEXT, contextAttributes);
-    if (egl->context == EGL_NO_CONTEXT)
-        return fail("EGL cannot make an OpenGL ES 2.0 context");
-    const bool noSurfaceNeeded =
-        surfaceless ||
-        hasExtension(eglQueryString(egl->display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
-    if (!noSurfaceNeeded) {
-        const EGLint pbufferAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
-        egl->surface = eglCreatePbufferSurface(egl->display, config, pbufferAttributes);
-        if (egl->surface == EGL_NO_SURFACE)
-            return fail("EGL cannot make a pbuffer");
-    }
-    if (!egl->makeCurrent())
-        return fail("EGL cannot make the context current");
-
-    // The frame lives in a texture with a stencil buffer beside it, for the clipping nodes.
-    glGenTextures(1, &egl->colorTexture);
-    glBindTexture(GL_TEXTURE_2D, egl->colorTexture);
+bool OffscreenTarget::makeFrame(int width, int height, bool packDepth) {
+    width_ = width;
+    height_ = height;
+    glGenTextures(1, &colorTexture_);
+    glBindTexture(GL_TEXTURE_2D, colorTexture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glGenRenderbuffers(1, &egl->stencilBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, egl->stencilBuffer);
-    const bool packed = hasExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)),
-                                     "GL_OES_packed_depth_stencil");
-    glRenderbufferStorage(GL_RENDERBUFFER, packed ? GL_DEPTH24_STENCIL8_OES : GL_STENCIL_INDEX8,
+    glGenRenderbuffers(1, &stencilBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, stencilBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, packDepth ? GL_DEPTH24_STENCIL8_OES : GL_STENCIL_INDEX8,
                           width, height);
-    glGenFramebuffers(1, &egl->framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, egl->framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, egl->colorTexture,
-                           0);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              egl->stencilBuffer);
-    if (packed) {
+                              stencilBuffer_);
+    if (packDepth) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  egl->stencilBuffer);
+                                  stencilBuffer_);
     }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        return fail("the GL driver refuses an RGBA framebuffer with a stencil buffer");
-    }
-    return std::unique_ptr<OffscreenTarget>(new OffscreenTarget(std::move(egl)));
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-OffscreenTarget::OffscreenTarget(std::unique_ptr<Context> context) : context_(std::move(context)) {}
-
-OffscreenTarget::~OffscreenTarget() = default;
+void OffscreenTarget::deleteFrame() {
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteTextures(1, &colorTexture_);
+    glDeleteRenderbuffers(1, &stencilBuffer_);
+    framebuffer_ = colorTexture_ = stencilBuffer_ = 0;
+}
 
 void OffscreenTarget::beginFrame() {
     bindForReading();
@@ -169,12 +48,12 @@ void OffscreenTarget::endFrame() {
 }
 
 void OffscreenTarget::waitUntilDrawn() {
-    context_->makeCurrent();
+    makeCurrent();
     glFinish();
 }
 
 Size OffscreenTarget::pixelSize() const {
-    return {static_cast<float>(context_->width), static_cast<float>(context_->height)};
+    return {static_cast<float>(width_), static_cast<float>(height_)};
 }
 
 const char* OffscreenTarget::rendererName() const {
@@ -182,8 +61,8 @@ const char* OffscreenTarget::rendererName() const {
 }
 
 void OffscreenTarget::bindForReading() {
-    context_->makeCurrent();
-    glBindFramebuffer(GL_FRAMEBUFFER, context_->framebuffer);
+    makeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }
 
 }  // namespace engine

@@ -6,8 +6,10 @@
 
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/InputLimits.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "media/ImageDecoder.h"
 
 namespace engine {
 
@@ -100,12 +102,25 @@ void WindowTarget::setMinimumSize(int width, int height) {
 }
 
 bool WindowTarget::setIcon(const std::string& assetPath) {
-    const auto bytes = Engine::get().files().readBinary(assetPath);
+    // The icon is a picture from the install like any other, held to the same limits (SDL
+    // keeps the straight colours an icon needs, where the game's decoder premultiplies them).
+    const FileUtils& files = Engine::get().files();
+    std::optional<std::vector<std::uint8_t>> bytes;
+    std::optional<std::string> refused;
+    if (const auto size = files.fileSize(assetPath); size && *size > limits::kMostPictureBytes) {
+        refused = "is " + std::to_string(*size) + " bytes, over the limit of " +
+                  std::to_string(limits::kMostPictureBytes);
+    } else if (!(bytes = files.readBinary(assetPath))) {
+        refused = "cannot be read";
+    } else {
+        refused = pictureRefused(*bytes);
+    }
     SDL_RWops* source =
-        bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
+        refused ? nullptr : SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     SDL_Surface* icon = source ? IMG_Load_RW(source, 1) : nullptr;
     if (!icon) {
-        logError("window: cannot read the icon %s", assetPath.c_str());
+        logError("window: cannot read the icon %s: %s", assetPath.c_str(),
+                 refused ? refused->c_str() : IMG_GetError());
         return false;
     }
     SDL_SetWindowIcon(window_->window, icon);

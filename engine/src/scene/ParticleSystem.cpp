@@ -49,8 +49,9 @@ ParticleConfig readConfig(const PlistValue& file, const std::string& path) {
     ParticleConfig config;
     const float wanted = number(file, "maxParticles", 100);
     if (wanted > static_cast<float>(kMostParticles))
-        logError("particle file \"%s\" asks for %g particles; it gets %d", path.c_str(), wanted,
-                 kMostParticles);
+        logError(
+            "particle file \"%s\" asks for %g particles, over the limit of %d; it gets that many",
+            path.c_str(), wanted, kMostParticles);
     // NaN and negative counts come out as none.
     config.maxParticles =
         wanted > 0 ? static_cast<int>(std::min(wanted, static_cast<float>(kMostParticles))) : 0;

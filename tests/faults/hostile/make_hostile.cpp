@@ -100,6 +100,24 @@ Bytes mp3Filling(std::uintmax_t bytes) {
     return out;
 }
 
+// A WAV whose data chunk declares 4 GB behind a kilobyte of samples: 255 channels of 32-bit
+// samples at 192 kHz make that 22 seconds, within an effect's length. The mixer would ask for
+// the declared size in one allocation.
+Bytes wavDeclaringMore() {
+    const auto le = [](std::uint32_t value, int bytes) {
+        Bytes out;
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((value >> (8 * i)) & 0xff);
+        return out;
+    };
+    const std::uint32_t channels = 255, rate = 192000, bits = 32;
+    const Bytes samples(1024, '\0');
+    const Bytes body = "WAVEfmt " + le(16, 4) + le(1, 2) + le(channels, 2) + le(rate, 4) +
+                       le(rate * channels * bits / 8, 4) + le(channels * bits / 8, 2) +
+                       le(bits, 2) + "data" + le(0xfffffff0u, 4) + samples;
+    return "RIFF" + le(static_cast<std::uint32_t>(body.size()), 4) + body;
+}
+
 // --- property lists, templates, fonts, layouts
 // ----------------------------------------------------
 
@@ -230,6 +248,10 @@ int main(int argc, char** argv) {
     const std::map<std::string, std::function<Bytes()>> makers{
         // Any file one byte past its reader's size limit (what it holds is never read).
         {"past-size", [&] { return original + Bytes(sizeLimit(name) + 1 - original.size(), ' '); }},
+        // A stroke file a play script plays, past the script's own limit (blanks after the
+        // points: still a list of them).
+        {"past-script-size",
+         [&] { return original + Bytes(script::kMostScriptBytes + 1 - original.size(), ' '); }},
         // A sound effect past the tighter limit of effects (a track may be larger).
         {"past-effect-size",
          [&] { return original + Bytes(limits::kMostEffectBytes + 1 - original.size(), '\0'); }},
@@ -281,6 +303,7 @@ int main(int argc, char** argv) {
         {"at-length", [&] { return mp3Playing(limits::kMostEffectSeconds - 0.2); }},
         {"past-length", [&] { return mp3Playing(limits::kMostEffectSeconds + 0.2); }},
         {"bomb-sound", [&] { return mp3Filling(limits::kMostEffectBytes - 1024); }},
+        {"bomb-wav", wavDeclaringMore},
     };
     const auto maker = makers.find(kind);
     if (maker == makers.end()) {

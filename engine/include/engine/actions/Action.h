@@ -18,7 +18,6 @@
 namespace engine {
 
 class Node;
-class ActionManager;
 
 /// Tolerance when comparing accumulated frame time with a duration.
 inline constexpr double kTimeTolerance = 1e-4;
@@ -88,17 +87,13 @@ class ActionInterval : public FiniteTimeAction {
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
-    double getElapsed() const { return liveElapsed_ ? *liveElapsed_ : elapsed_; }
+    double getElapsed() const { return elapsed_; }
 
   protected:
     explicit ActionInterval(float duration) : FiniteTimeAction(duration) {}
 
   private:
-    // The action manager steps plain motions in its own storage and hands its clock back when
-    // the action stops; meanwhile liveElapsed_ points at the manager's copy.
-    friend class ActionManager;
     double elapsed_ = 0;
-    const double* liveElapsed_ = nullptr;
     bool firstTick_ = true;
 };
 

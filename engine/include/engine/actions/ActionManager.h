@@ -6,20 +6,12 @@
 // a scene of many acting nodes stays linear). An action started by a callback during the frame gets
 // its first step (its time 0) in that same frame, whichever node it runs on, so that a chain of
 // actions and callbacks lasts exactly the sum of its durations.
-//
-// A plain move, turn or scale (MoveBy, MoveTo, RotateBy, RotateTo, ScaleBy, ScaleTo, not a
-// subclass) started on a node is stepped in the node's entry: its clock and its path are copied
-// there when it starts, and each frame touches only the entry and the node. The action object
-// reads its elapsed time from the entry meanwhile, and gets the clock back when it stops, so
-// getElapsed() and isDone() tell the same as if it stepped itself.
 #pragma once
 
-#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/actions/Action.h"
-#include "engine/core/Geometry.h"
 
 namespace engine {
 
@@ -59,20 +51,6 @@ class ActionManager {
         bool fresh = false;    // added during this frame's update and not stepped yet
         bool pure = false;     // Action::isPureMotion: stepped without holding it or its node
         bool endless = false;  // a RepeatForever, which is never done
-        bool inlined = false;  // stepped in its entry's motion (while the action is set)
-    };
-    /// The plain motions stepped in the entry rather than by the action.
-    enum class MotionKind : std::uint8_t { None, MoveBy, MoveTo, RotateBy, RotateTo, Scale };
-    // The state of a plain motion while the manager steps it; at most one per entry. Kept small:
-    // a frame reads it for every node that moves.
-    struct InlineMotion {
-        double elapsed = 0;
-        Vec2 change;  // a move's offset; a turn's angle (x) and end angle (y); the end scale
-        Vec2 base;    // the offset a MoveBy has applied so far; else where the motion started
-        float duration = 0;
-        MotionKind kind = MotionKind::None;
-        bool firstTick = true;
-        bool fresh = false;  // as Slot::fresh
     };
     // Entries lie side by side in one array, in the order their nodes first got an action, and
     // the index maps a node to its place; finished actions and forgotten nodes leave holes
@@ -81,7 +59,6 @@ class ActionManager {
         Node* target = nullptr;  // null once forgotten
         bool paused = false;
         std::vector<Slot> actions;
-        InlineMotion motion;  // kind None when no slot is inlined
     };
     Entry* find(Node* target);
     const Entry* find(Node* target) const;
@@ -89,22 +66,6 @@ class ActionManager {
     void stepEntry(size_t index, float dt, bool freshOnly);
     /// Steps a slot whose action is pure (see Slot::pure) of the entry at `index`.
     void stepPure(size_t index, Slot& slot, float dt);
-    /// Takes `action` into the entry's motion when it is a plain motion and the motion is free.
-    bool inlineMotion(Entry& entry, Action* action);
-    /// Steps the entry's motion by `dt`; true when it has finished. It reads and writes only
-    /// the entry and its node: the slot is read only when the motion ends.
-    static bool stepMotion(Entry& entry, float dt);
-    /// Steps the entries from `from` on while each runs only an inlined motion; returns the
-    /// index of the first entry that does not (or the number of entries).
-    size_t stepMotionRun(size_t from, float dt);
-    /// Empties the inlined slot of the entry at `index` once its motion has finished.
-    void finishMotion(size_t index, Slot& slot);
-    /// The slot whose action the entry's motion steps.
-    static Slot& inlinedSlot(Entry& entry);
-    /// Hands the motion's clock back to its action, which from now on reads its own.
-    static void releaseMotion(Entry& entry, Action& action);
-    /// Points every inlined action at its entry again after the entries moved.
-    void repointMotions();
     /// Empties a slot of the entry at `index` after its action finished or was removed.
     Ref<Action> takeSlot(size_t index, Slot& slot);
     /// Drops the entry from the index once none of its actions is left.

@@ -37,8 +37,7 @@ class MoveBy : public ActionInterval {
     Vec2 start_;
 
   private:
-    friend class ActionManager;  // steps plain moves in its own storage
-    Vec2 applied_;               // the part of the offset already added to the node
+    Vec2 applied_;  // the part of the offset already added to the node
     bool fromStart_ = false;
 };
 
@@ -71,9 +70,6 @@ class RotateBy : public ActionInterval {
   protected:
     float degrees_;
     float start_ = 0;
-
-  private:
-    friend class ActionManager;  // steps plain turns in its own storage
 };
 
 /// Turns the node to an angle the short way round (at most half a turn).
@@ -87,7 +83,6 @@ class RotateTo : public RotateBy {
     Ref<FiniteTimeAction> reverse() const override { return nullptr; }
 
   private:
-    friend class ActionManager;  // steps plain turns in its own storage
     float end_;
 };
 
@@ -109,9 +104,6 @@ class ScaleBy : public ActionInterval {
     Vec2 factor_;
     Vec2 start_;
     Vec2 end_;
-
-  private:
-    friend class ActionManager;  // steps plain scales in its own storage
 };
 
 /// Scales the node to a given scale (per axis).

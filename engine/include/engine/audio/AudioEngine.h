@@ -44,9 +44,6 @@ enum class AudioOp {
     StopAllEffects,
 };
 
-/// The name of an operation in the event log ("playEffect").
-const char* audioOpName(AudioOp op);
-
 /// One call as the observer hears it, with its arguments and result.
 struct AudioCall {
     AudioOp op;

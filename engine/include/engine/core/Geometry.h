@@ -101,8 +101,5 @@ struct AffineTransform {
 constexpr float degreesToRadians(float degrees) {
     return degrees * 0.01745329251994329577f;
 }
-constexpr float radiansToDegrees(float radians) {
-    return radians * 57.29577951308232f;
-}
 
 }  // namespace engine

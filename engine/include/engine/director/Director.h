@@ -24,10 +24,6 @@ class Node;
 class Renderer;
 class Scene;
 
-enum class ResolutionPolicy {
-    ShowAll,  // the whole design area, uniformly scaled, letterboxed
-};
-
 class Director {
   public:
     Director();
@@ -78,8 +74,9 @@ class Director {
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
-    void setDisplayStats(bool display) { displayStats_ = display; }
-    bool isDisplayStats() const { return displayStats_; }
+    /// The game's description has the launch turn the frame-statistics display off; this
+    /// director draws no statistics, so there is nothing to turn on or off.
+    void setDisplayStats(bool /*display*/) {}
     /// Frames run so far and the frame time they add up to.
     std::uint64_t totalFrames() const { return totalFrames_; }
     double totalTime() const { return totalTime_; }
@@ -98,11 +95,13 @@ class Director {
     void setContentScaleFactor(float scale);
     float getContentScaleFactor() const { return contentScale_; }
     Size getFrameSize() const { return frameSize_; }
-    /// The design area the game lays its scenes out in, and how it fits the frame: the game
-    /// gives both at start-up. Until it does, the design area is the frame, a unit to a pixel.
-    void setDesignResolutionSize(Size design, ResolutionPolicy policy);
+    /// The design area the game lays its scenes out in, which the game gives at start-up. It is
+    /// shown whole on the frame (the show-all policy, the only one): uniformly scaled, centred,
+    /// with borders where the aspect ratios differ. Until it is given, the design area is the
+    /// frame, a unit to a pixel.
+    void setDesignResolutionSize(Size design);
     Size getDesignResolutionSize() const { return design_; }
-    /// The design area's size (the whole area with the show-all policy).
+    /// The design area's size (all of it is visible).
     Size getWinSize() const { return design_; }
     Size getVisibleSize() const { return design_; }
     Vec2 getVisibleOrigin() const { return {}; }
@@ -127,7 +126,6 @@ class Director {
     bool ended_ = false;
 
     bool animating_ = true;
-    bool displayStats_ = false;
     double animationInterval_ = 1.0 / 60;
     std::uint64_t totalFrames_ = 0;
     std::uint64_t drawnFrames_ = 0;

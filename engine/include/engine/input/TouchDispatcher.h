@@ -43,9 +43,7 @@ class TouchDispatcher {
 
     void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches);
     void removeDelegate(TouchDelegate* delegate);
-    void removeAllDelegates();
     bool hasDelegate(TouchDelegate* delegate) const;
-    size_t delegateCount() const;
 
     /// Delivers one finger event.
     void dispatch(TouchPhase phase, const Touch& touch);

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -34,10 +33,6 @@ std::string doubleSetPath(const std::string& path);
 
 class TextureCache {
   public:
-    /// Decodes a file's bytes, or gives nothing with the reason in its second argument.
-    using Decoder =
-        std::function<std::optional<DecodedImage>(const std::vector<std::uint8_t>&, std::string&)>;
-
     TextureCache();
     ~TextureCache();
 
@@ -58,9 +53,6 @@ class TextureCache {
     /// Bytes of pixels held by the cached textures.
     size_t memoryBytes() const;
 
-    /// Sets how image files are decoded (the media backend installs its decoder).
-    void setDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
-
     /// Chooses the picture set for a screen of `contentScale` pixels per design unit (see
     /// Director::setContentScaleFactor). Pictures already loaded change set in place.
     void setContentScale(float contentScale);
@@ -78,7 +70,6 @@ class TextureCache {
     std::map<std::string, Ref<Texture2D>> textures_;
     std::set<std::string> fromFiles_;  // keys of the textures that load() made
     std::set<std::string> reportedFiles_;
-    Decoder decoder_;
     float pictureScale_ = 1;
 };
 

@@ -75,8 +75,6 @@ class GlRenderer final : public Renderer, private TextureBackend {
 
     /// Draw calls issued during the last complete frame.
     int drawCallsLastFrame() const { return lastFrameDrawCalls_; }
-    /// Draw calls issued so far in the frame being drawn.
-    int drawCallsThisFrame() const { return drawCalls_; }
 
     /// Appends everything drawn on screen from now on to `recording`; null stops recording.
     void setRecorder(FrameRecording* recording) { recorder_ = recording; }

@@ -11,14 +11,9 @@ namespace engine {
 
 class OffscreenTarget final : public RenderTarget {
   public:
-    /// The design size that offscreen frames have unless asked otherwise.
-    static constexpr int kDefaultWidth = 960;
-    static constexpr int kDefaultHeight = 640;
-
-    /// Makes an OpenGL ES 2.0 context and a framebuffer of the size; null (with one error line)
-    /// when EGL cannot give one.
-    static std::unique_ptr<OffscreenTarget> create(int width = kDefaultWidth,
-                                                   int height = kDefaultHeight);
+    /// Makes an OpenGL ES 2.0 context and a framebuffer of the size in pixels; null (with one
+    /// error line) when EGL cannot give one.
+    static std::unique_ptr<OffscreenTarget> create(int width, int height);
     ~OffscreenTarget() override;
 
     void beginFrame() override;
@@ -33,9 +28,25 @@ class OffscreenTarget final : public RenderTarget {
     void bindForReading() override;
 
   private:
+    // The platform's GL context: EGL (OffscreenTargetEgl.cpp) or the page's WebGL
+    // (OffscreenTargetWeb.cpp). What the frame needs of it is the same (OffscreenTarget.cpp).
     struct Context;
     explicit OffscreenTarget(std::unique_ptr<Context> context);
+    /// Makes the platform's context current.
+    void makeCurrent() const;
+    /// Makes the framebuffer of the size in the current context: a colour texture with a stencil
+    /// buffer beside it for the clipping nodes, depth packed into it when `packDepth`. False when
+    /// GL refuses it.
+    bool makeFrame(int width, int height, bool packDepth);
+    /// Deletes what makeFrame made, in the current context.
+    void deleteFrame();
+
     std::unique_ptr<Context> context_;
+    unsigned framebuffer_ = 0;
+    unsigned colorTexture_ = 0;
+    unsigned stencilBuffer_ = 0;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 }  // namespace engine

@@ -19,7 +19,6 @@ class DrawNode : public Node {
         polygons_.clear();
         Engine::notePictureChange();
     }
-    size_t polygonCount() const { return polygons_.size(); }
 
     void draw(Renderer& renderer, const AffineTransform& world, Color4B color) override;
 

@@ -1,6 +1,6 @@
-// Plain moves, turns and scales are stepped by the action manager in its own storage. Whatever
-// stepped them, the node and the action must tell the same story as an action that steps itself:
-// each case here runs one under the manager beside a clone stepped by hand on a twin node.
+// Moves, turns and scales under the action manager tell the same story as an action stepped by
+// hand, through uneven frames, interruptions and entries that come and go around them: each case
+// here runs one under the manager beside a clone stepped by hand on a twin node.
 #include <functional>
 #include <string>
 #include <vector>
@@ -240,7 +240,7 @@ TEST_F(ActionTest, APlainMoveKeepsItsClockWhileTheEntriesAroundItComeAndGo) {
     EXPECT_EQ(engine.actions().targetCount(), 1 + others.size() / 10);
 }
 
-TEST(InlineMotion, AMoveHeldPastTheEngineKeepsItsClock) {
+TEST(ActionLifetime, AMoveHeldPastTheEngineKeepsItsClock) {
     // The node and the move outlive the engine that ran them: the move keeps the time it had.
     Ref<Node> node;
     Ref<MoveBy> move;
