@@ -3,13 +3,15 @@
 // densest MPEG frame would (353 bytes of its samples a byte of file; the effects' byte limit
 // rests on it), with a second of slack; and it never allocates past the fuzzer's malloc limit
 // (a WAV declaring gigabytes of data in a kilobyte had it ask for all of them).
-// The mutator repeats stretches (more frames) and writes frame headers of every MPEG version.
+// The mutator repeats stretches (more frames), writes frame headers of every MPEG version and
+// boundary figures into a WAV's declared sizes.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "FuzzSupport.h"
 #include "Mutations.h"
@@ -39,6 +41,40 @@ constexpr std::uint8_t kFrameHeaders[][4] = {
     {0xff, 0xfd, 0x90, 0x00}, {0xff, 0xff, 0x90, 0x00}, {0xff, 0xfb, 0x00, 0xc0},
 };
 
+void putLittle(std::uint8_t* at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// Writes a boundary figure into one of a WAV's declared sizes: the data chunk's length, or the
+// channels, rate or bits of its format chunk. False when the input has neither chunk.
+bool setWavSize(std::uint8_t* data, size_t size, fuzz::Random& random) {
+    static constexpr std::uint32_t kFigures[] = {
+        0, 1, 2, 8, 16, 24, 32, 255, 256, 8000, 44100, 192000, 0x7fffffff, 0xfffffff0, 0xffffffff};
+    const std::uint32_t figure = kFigures[fuzz::below(random, std::size(kFigures))];
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const size_t format = text.find("fmt "), samples = text.find("data");
+    if (fuzz::below(random, 2) && format != text.npos && format + 24 <= size) {
+        // channels (2 bytes) at +10, rate (4) at +12, bits (2) at +22
+        switch (fuzz::below(random, 3)) {
+            case 0:
+                putLittle(data + format + 10, figure, 2);
+                break;
+            case 1:
+                putLittle(data + format + 12, figure, 4);
+                break;
+            default:
+                putLittle(data + format + 22, figure, 2);
+        }
+        return true;
+    }
+    if (samples != text.npos && samples + 8 <= size) {
+        putLittle(data + samples + 4, figure, 4);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" size_t LLVMFuzzerCustomMutator(std::uint8_t* data, size_t size, size_t maxSize,
@@ -54,6 +90,10 @@ extern "C" size_t LLVMFuzzerCustomMutator(std::uint8_t* data, size_t size, size_
             std::memcpy(data + fuzz::below(random, size - 3), header, 4);
             return size;
         }
+        case 2:
+            if (setWavSize(data, size, random))
+                return size;
+            break;
         default:
             break;
     }
@@ -74,8 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size > engine::limits::kMostEffectBytes ||
         engine::soundRefused(std::span<const std::uint8_t>(data, size), true) || !openMixer())
         return 0;
+    // As the engine loads an effect (audio/AudioEngine.cpp), closing the source itself.
     SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
-    Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
+    Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
+    if (source)
+        SDL_RWclose(source);
     if (!chunk)
         return 0;
     const double decoded = static_cast<double>(chunk->alen) / (kRate * kFrameBytes);

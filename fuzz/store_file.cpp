@@ -22,5 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     engine::KeyValueStore again(path);
     if (again.getInt("titpkey", 0) != 2)
         __builtin_trap();  // a flush always round-trips
+    // A damaged store is kept aside under a new name each time: each input starts without
+    // them, or the search for a free name would slow every run down.
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+        if (entry.path().filename().string().starts_with("store.txt.corrupt-"))
+            std::filesystem::remove(entry.path());
+    }
     return 0;
 }

@@ -181,7 +181,11 @@ struct AudioEngine::Mixer {
         if (!bytes)
             return nullptr;
         SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-        ChunkHandle chunk(source ? Mix_LoadWAV_RW(source, 1) : nullptr);
+        // Closed here: told to close it, the mixer leaves it open when the file is too short
+        // to tell its kind (found by the fuzzer: nine bytes of an MPEG frame).
+        ChunkHandle chunk(source ? Mix_LoadWAV_RW(source, 0) : nullptr);
+        if (source)
+            SDL_RWclose(source);
         if (!chunk) {
             reportBadFile(path, Mix_GetError());
             return nullptr;

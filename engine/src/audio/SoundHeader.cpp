@@ -44,7 +44,8 @@ struct Mp3Frame {
 
 enum class FrameRead { Frame, FreeBitRate, None };
 
-// The MPEG audio frame whose header starts `header`.
+// The MPEG audio frame whose header starts `header` (of a free bit rate: its samples and rate,
+// but not its bytes).
 FrameRead readFrameHeader(std::span<const std::uint8_t> header, Mp3Frame& frame) {
     if (header[0] != 0xff || (header[1] & 0xe0) != 0xe0)
         return FrameRead::None;
@@ -54,6 +55,13 @@ FrameRead readFrameHeader(std::span<const std::uint8_t> header, Mp3Frame& frame)
     const int rateIndex = (header[2] >> 2) & 3;
     if (version == 1 || layer == 4 || bitRateIndex == 15 || rateIndex == 3)
         return FrameRead::None;
+    static constexpr std::array<int, 3> kMpeg1Rates{44100, 48000, 32000};
+    const bool mpeg1 = version == 3;
+    // MPEG-2 halves the rates of MPEG-1, MPEG-2.5 quarters them.
+    frame.sampleRate = kMpeg1Rates[static_cast<size_t>(rateIndex)] / (mpeg1          ? 1
+                                                                      : version == 2 ? 2
+                                                                                     : 4);
+    frame.samples = layer == 1 ? 384 : layer == 3 && !mpeg1 ? 576 : 1152;
     if (bitRateIndex == 0)
         return FrameRead::FreeBitRate;
     static constexpr std::array<std::array<int, 15>, 5> kKilobits{{
@@ -63,21 +71,13 @@ FrameRead readFrameHeader(std::span<const std::uint8_t> header, Mp3Frame& frame)
         {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},     // 2, layer I
         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},          // 2, II and III
     }};
-    static constexpr std::array<int, 3> kMpeg1Rates{44100, 48000, 32000};
-    const bool mpeg1 = version == 3;
     const int table = mpeg1 ? layer - 1 : (layer == 1 ? 3 : 4);
     const long bitRate =
         kKilobits[static_cast<size_t>(table)][static_cast<size_t>(bitRateIndex)] * 1000L;
-    // MPEG-2 halves the rates of MPEG-1, MPEG-2.5 quarters them.
-    frame.sampleRate = kMpeg1Rates[static_cast<size_t>(rateIndex)] / (mpeg1          ? 1
-                                                                      : version == 2 ? 2
-                                                                                     : 4);
     const long padding = (header[2] >> 1) & 1;
     if (layer == 1) {
-        frame.samples = 384;
         frame.bytes = static_cast<std::size_t>((12 * bitRate / frame.sampleRate + padding) * 4);
     } else {
-        frame.samples = layer == 3 && !mpeg1 ? 576 : 1152;
         frame.bytes =
             static_cast<std::size_t>(frame.samples / 8 * bitRate / frame.sampleRate + padding);
     }
@@ -136,12 +136,16 @@ std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::stri
                 inStep = false;
                 continue;
             case FrameRead::FreeBitRate:
-                // Its length cannot be told from its header; junk that only looks like one is
-                // passed over, a stream of them is refused.
+                // Its length cannot be told from its header: a stream of them is refused. Out
+                // of step it may be junk that only looks like one, but a decoder resynchronising
+                // there plays it (found by the fuzzer: six-byte frames of 26 ms each, 5.9 s from
+                // 1.4 KB), so it counts as a frame and the search goes on from its next byte.
                 if (inStep) {
                     why = "is an MP3 with a free bit rate, which is not read";
                     return std::nullopt;
                 }
+                samples += frame.samples;
+                slowestRate = std::min(slowestRate, frame.sampleRate);
                 ++at;
                 continue;
             case FrameRead::Frame:

@@ -118,6 +118,29 @@ Bytes wavDeclaringMore() {
     return "RIFF" + le(static_cast<std::uint32_t>(body.size()), 4) + body;
 }
 
+// The first nine bytes of the file's first MPEG frame: too short for the mixer to tell its kind
+// (it left the source it was told to close open).
+Bytes firstFrameStub(const Bytes& original) {
+    for (size_t at = 0; at + 9 <= original.size(); ++at) {
+        if (static_cast<unsigned char>(original[at]) == 0xff &&
+            (static_cast<unsigned char>(original[at + 1]) & 0xe0) == 0xe0)
+            return original.substr(at, 9);
+    }
+    return original;
+}
+
+// The file's first frame header, then silence, then six-byte frames of a free bit rate up to
+// nearly the effects' size limit: the header reader is out of step there and used to pass them
+// over as junk, while the decoder plays 26 ms of each (found by the fuzzer): nine minutes, in
+// 200 MB of samples.
+Bytes freeBitRateFrames(const Bytes& original) {
+    Bytes out = firstFrameStub(original).substr(0, 4) + Bytes(1500, '\0');
+    const Bytes frame("\xff\xfd\x00\xff\x00\x00", 6);  // MPEG-1 layer II, free bit rate
+    while (out.size() + frame.size() <= limits::kMostEffectBytes - 1024)
+        out += frame;
+    return out;
+}
+
 // --- property lists, templates, fonts, layouts
 // ----------------------------------------------------
 
@@ -304,6 +327,8 @@ int main(int argc, char** argv) {
         {"past-length", [&] { return mp3Playing(limits::kMostEffectSeconds + 0.2); }},
         {"bomb-sound", [&] { return mp3Filling(limits::kMostEffectBytes - 1024); }},
         {"bomb-wav", wavDeclaringMore},
+        {"frame-stub", [&] { return firstFrameStub(original); }},
+        {"bomb-free-frames", [&] { return freeBitRateFrames(original); }},
     };
     const auto maker = makers.find(kind);
     if (maker == makers.end()) {
