@@ -16,7 +16,6 @@ namespace {
 
 using namespace engine;
 
-constexpr int kNodeCount = 300;
 constexpr int kTimelineCount = 10;
 constexpr int kPictureCount = 10;
 

@@ -54,8 +54,11 @@ class Storm {
     script::Target point() {
         script::Target target;
         // A little beyond the screen now and then: fingers stop at its edge.
-        target.point = {static_cast<float>(uniform(-20, 980)),
-                        static_cast<float>(uniform(-20, 660))};
+        constexpr int kBeyond = 20;
+        constexpr int kWidth = static_cast<int>(AppDelegate::kDesignSize.width);
+        constexpr int kHeight = static_cast<int>(AppDelegate::kDesignSize.height);
+        target.point = {static_cast<float>(uniform(-kBeyond, kWidth + kBeyond)),
+                        static_cast<float>(uniform(-kBeyond, kHeight + kBeyond))};
         target.text = std::to_string(static_cast<int>(target.point.x)) + "," +
                       std::to_string(static_cast<int>(target.point.y));
         return target;

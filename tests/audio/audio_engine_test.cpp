@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "../support/CapturedLog.h"
+#include "../support/ScratchFolder.h"
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
 
@@ -181,9 +180,8 @@ TEST_F(AudioTest, AFileThatCannotBePlayedIsReportedOnceAndAnsweredNeutrally) {
 // A game sound cut in half still decodes frame by frame; the length its encoder wrote into its
 // first frame gives it away, and the cut file is answered like any bad one. The whole file plays.
 TEST_F(AudioTest, ASoundCutOffIsReportedAndItsWholeFilePlays) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("twenty-audio-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const test_support::ScratchFolder scratch("twenty-audio-test");
+    const std::filesystem::path& folder = scratch.path;
     std::ifstream whole(TT_SOURCE_DIR "/Resources/wav/round1/fire.mp3", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(whole), {}};
     ASSERT_GT(bytes.size(), 1000u);
@@ -201,7 +199,6 @@ TEST_F(AudioTest, ASoundCutOffIsReportedAndItsWholeFilePlays) {
     ASSERT_EQ(errors_.lines().size(), 1u);
     EXPECT_NE(errors_.lines()[0].find("cut.mp3"), std::string::npos) << errors_.lines()[0];
     EXPECT_NE(errors_.lines()[0].find("cut off"), std::string::npos) << errors_.lines()[0];
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

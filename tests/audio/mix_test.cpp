@@ -2,8 +2,6 @@
 // effects on top stays under -1 dBFS, and muting silences music and effects alike.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -15,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/ScratchFolder.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/FileUtils.h"
@@ -28,8 +27,6 @@ constexpr double kSamplesPerSecond = 44100.0 * 2;
 class HeardMix : public ::testing::Test {
   protected:
     void SetUp() override {
-        file_ = std::filesystem::temp_directory_path() /
-                ("tt-mix-" + std::to_string(getpid()) + ".raw");
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
         engine_.emplace();
@@ -39,7 +36,6 @@ class HeardMix : public ::testing::Test {
         engine_.reset();
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
-        std::filesystem::remove(file_);
     }
     engine::AudioEngine& audio() { return engine_->audio(); }
 
@@ -63,7 +59,8 @@ class HeardMix : public ::testing::Test {
         return loudest;
     }
 
-    std::filesystem::path file_;
+    const test_support::ScratchFolder folder_{"tt-mix"};
+    const std::filesystem::path file_ = folder_.path / "heard.raw";
     std::optional<engine::Engine> engine_;
 };
 

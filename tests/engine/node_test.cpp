@@ -1,5 +1,6 @@
 // Transforms, the child list and what happens to nodes that die while busy.
 #include <cmath>
+#include <string>
 
 #include "EngineFixture.h"
 #include "engine/director/Scheduler.h"
@@ -106,6 +107,50 @@ TEST_F(NodeTree, ChildrenSortByZOrderThenArrival) {
     c->removeFromParent();
     EXPECT_EQ(c->getParent(), nullptr);
     EXPECT_EQ(tags(), (std::vector<int>{11, 10, 13}));
+}
+
+TEST_F(NodeTree, FindsTheFirstDescendantByNameDepthFirstInDrawingOrder) {
+    // root
+    //   late  (z 2, added first)  "twin"
+    //   early (z 1)               "early"
+    //     inner                   member "m_twin"
+    //       deepest               "twin"
+    //   plain (z 3)               no names at all
+    auto root = Node::create();
+    auto named = [](const std::string& name, const std::string& member) {
+        auto node = Node::create();
+        node->setName(name);
+        node->setMemberName(member);
+        return node;
+    };
+    Ref<Node> late = named("twin", ""), early = named("early", ""), inner = named("", "m_twin"),
+              deepest = named("twin", ""), plain = Node::create();
+    root->setName("root");
+    root->addChild(late, 2);
+    root->addChild(early, 1);
+    root->addChild(plain, 3);
+    early->addChild(inner);
+    inner->addChild(deepest);
+
+    struct Case {
+        const char* name;
+        Node* found;
+    };
+    const Case cases[] = {
+        {"twin", deepest.get()},  // early's subtree is drawn, so searched, before late
+        {"m_twin", inner.get()},  // a member name answers too
+        {"early", early.get()},
+        {"root", nullptr},  // the node searched from is not its own descendant
+        {"", nullptr},      // unnamed nodes do not answer to an empty name
+        {"nobody", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(root->findDescendantByName(c.name), c.found);
+    }
+    EXPECT_EQ(early->findDescendantByName("twin"), deepest.get()) << "any node is a root";
+    deepest->removeFromParent();
+    EXPECT_EQ(root->findDescendantByName("twin"), late.get());
 }
 
 TEST_F(NodeTree, ChildrenEnterAndLeaveTheStageWithTheirParent) {

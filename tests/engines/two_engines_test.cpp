@@ -3,13 +3,12 @@
 // the second engine as it did the first; nothing of the first engine is used any more.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
+#include "../support/ScratchFolder.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioEngine.h"
 #include "script/EventLog.h"
@@ -56,10 +55,8 @@ size_t lineCount(const fs::path& file) {
 }
 
 TEST(TwoEngines, TheSecondGameUsesNothingOfTheFirst) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("twenty-two-engines-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const test_support::ScratchFolder scratch("twenty-two-engines");
+    const fs::path& folder = scratch.path;
     shell::Options options;
     options.headless = true;
     options.saveDir = (folder / "first").string();
@@ -81,7 +78,6 @@ TEST(TwoEngines, TheSecondGameUsesNothingOfTheFirst) {
     // The first game's log heard nothing of the second.
     EXPECT_EQ(lineCount(folder / "first.jsonl"), firstLines);
     EXPECT_EQ(lineCount(folder / "second.jsonl"), firstLines);
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -4,12 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../support/ScratchFolder.h"
 #include "AppDelegate.h"
 #include "VisibleRect.h"
 #include "engine/Engine.h"
@@ -18,20 +16,6 @@
 #include "engine/core/Log.h"
 #include "engine/director/HeadlessClock.h"
 #include "engine/media/SpriteFrameCache.h"
-
-/// A save folder of its own, removed when the test is over (after the engine wrote its last).
-struct ScratchFolder {
-    ScratchFolder()
-        : path(std::filesystem::temp_directory_path() /
-               ("twenty-game-test-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path);
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
 
 class GameTest : public ::testing::Test {
   protected:
@@ -53,7 +37,8 @@ class GameTest : public ::testing::Test {
         engine::setLogToStderr(true);
     }
 
-    ScratchFolder save;
+    /// The save folder, removed when the test is over (after the engine wrote its last).
+    test_support::ScratchFolder save{"twenty-game-test"};
     engine::Engine engine;
     engine::HeadlessClock clock;
     std::vector<std::string> errors;

@@ -1,13 +1,10 @@
 // The level select's covers and stars, refreshed whenever it comes back on the stage.
-#include "../support/FindMember.h"
 #include "GameFixture.h"
 #include "SelectScene.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
-
-using testing_support::findMember;
 
 using SelectTest = GameTest;
 
@@ -19,7 +16,7 @@ TEST_F(SelectTest, CoversAndStarsFollowTheSavedProgressAtEveryEntry) {
     engine.director().runWithScene(SelectScene::scene());
     clock.step();
     engine::Node* root = engine.director().getRunningScene()->getChildren().front().get();
-    engine::Node* menu = findMember(root, "m_menu");
+    engine::Node* menu = root->findDescendantByName("m_menu");
     ASSERT_TRUE(menu);
     auto covered = [&](int round) {
         return menu->getChildByTag(round)->getChildByTag(999 + round);
@@ -29,9 +26,9 @@ TEST_F(SelectTest, CoversAndStarsFollowTheSavedProgressAtEveryEntry) {
     ASSERT_TRUE(covered(3));
     EXPECT_EQ(covered(3)->getOpacity(), 125);
     EXPECT_EQ(covered(3)->getContentSize(), menu->getChildByTag(3)->getContentSize());
-    EXPECT_TRUE(findMember(root, "m_spStar1")->isVisible());
-    EXPECT_FALSE(findMember(root, "m_spStar2")->isVisible());
-    EXPECT_FALSE(findMember(root, "m_weibo")->isVisible());
+    EXPECT_TRUE(root->findDescendantByName("m_spStar1")->isVisible());
+    EXPECT_FALSE(root->findDescendantByName("m_spStar2")->isVisible());
+    EXPECT_FALSE(root->findDescendantByName("m_weibo")->isVisible());
 
     // A round played meanwhile opens round 3; coming back refreshes without rebuilding.
     engine.director().pushScene(engine::Scene::create());
@@ -43,5 +40,5 @@ TEST_F(SelectTest, CoversAndStarsFollowTheSavedProgressAtEveryEntry) {
     EXPECT_EQ(engine.director().getRunningScene()->getChildren().front().get(), root);
     EXPECT_FALSE(covered(3));
     EXPECT_TRUE(covered(4));
-    EXPECT_TRUE(findMember(root, "m_spStar2")->isVisible());
+    EXPECT_TRUE(root->findDescendantByName("m_spStar2")->isVisible());
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/ScratchFolder.h"
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -26,11 +27,9 @@ const char* const kTick = R"({"name":"Tick","path":[{"x":1,"y":5},{"x":3,"y":1},
 // An engine whose only asset folder is a fresh scratch folder, and the error lines it logs.
 class TemplateFile : public ::testing::Test {
   protected:
-    TemplateFile() : folder_(fs::path(TT_BINARY_DIR) / "gesture-files" / testName()) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        engine_.files().setSearchPaths({folder_.string()});
-        engine_.files().setWritablePath((folder_ / "writable").string());
+    TemplateFile() {
+        engine_.files().setSearchPaths({folder_.path.string()});
+        engine_.files().setWritablePath((folder_.path / "writable").string());
         engine::setLogToStderr(false);
         engine::setLogSink([this](engine::LogPriority priority, std::string_view line) {
             if (priority == engine::LogPriority::Error)
@@ -42,18 +41,15 @@ class TemplateFile : public ::testing::Test {
         engine::setLogToStderr(true);
     }
 
-    static std::string testName() {
-        return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    }
     fs::path write(const std::string& text, const fs::path& name = "gesture.json") {
-        const fs::path path = folder_ / name;
+        const fs::path path = folder_.path / name;
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
 
+    test_support::ScratchFolder folder_{"twenty-gesture-files"};  // outlives the engine
     engine::Engine engine_;
-    fs::path folder_;
     std::vector<std::string> errors_;
 };
 
@@ -87,7 +83,7 @@ TEST_F(TemplateFile, BrokenFilesLeaveOnlyTheBuiltInTemplates) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove(folder_ / "gesture.json");
+        fs::remove(folder_.path / "gesture.json");
         if (c.content)
             write(*c.content);
         errors_.clear();

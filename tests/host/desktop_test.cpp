@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/ScratchFolder.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Json.h"
@@ -88,15 +88,12 @@ class DesktopTest : public ::testing::Test {
     DesktopTest() {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        fs::create_directories(scratch_);
-        options_.saveDir = (scratch_ / "save").string();
+        options_.saveDir = (scratch_.path / "save").string();
     }
     ~DesktopTest() override {
         loop_.reset();
         host_.reset();
         ::unsetenv("SDL_DISKAUDIOFILE");
-        std::error_code ignored;
-        fs::remove_all(scratch_, ignored);
     }
 
     // Starts the game in a window with the options so far; false when SDL has no GL window.
@@ -140,16 +137,15 @@ class DesktopTest : public ::testing::Test {
     }
     SDL_Window* sdlWindow() const { return SDL_GL_GetCurrentWindow(); }
 
-    fs::path scratch_ =
-        fs::temp_directory_path() / ("twenty-desktop-" + std::to_string(::getpid()));
+    test_support::ScratchFolder scratch_{"twenty-desktop"};
     shell::Options options_;
     std::optional<shell::GameHost> host_;
     std::optional<shell::WindowLoop> loop_;
 };
 
 TEST_F(DesktopTest, ARecordedWindowSessionReplaysHeadlessToTheSameEventLog) {
-    const fs::path recording = scratch_ / "session.play";
-    const fs::path windowLog = scratch_ / "window.jsonl";
+    const fs::path recording = scratch_.path / "session.play";
+    const fs::path windowLog = scratch_.path / "window.jsonl";
     options_.record = recording.string();
     options_.events = windowLog.string();
     if (!openWindow())
@@ -195,10 +191,10 @@ TEST_F(DesktopTest, ARecordedWindowSessionReplaysHeadlessToTheSameEventLog) {
     ASSERT_TRUE(fromScript) << error;
     EXPECT_TRUE(fromScript->seed);
     EXPECT_FALSE(fromScript->language.empty());
-    const fs::path replayLog = scratch_ / "replay.jsonl";
+    const fs::path replayLog = scratch_.path / "replay.jsonl";
     const std::string command = std::string(TT_BINARY_DIR "/platform/twenty-tricks") +
                                 " --headless --script " + recording.string() + " --save-dir " +
-                                (scratch_ / "replay-save").string() + " --events " +
+                                (scratch_.path / "replay-save").string() + " --events " +
                                 replayLog.string();
     ASSERT_EQ(std::system(command.c_str()), 0) << *text;
 
@@ -290,7 +286,7 @@ TEST_F(DesktopTest, TheWindowOpensAtItsSizeFillsTheScreenOnF11OrAltEnterAndKeeps
 // The title's music with the clicks of its buttons on top, played at the real pace and
 // written by SDL's disk driver as it would be heard.
 TEST_F(DesktopTest, APlaythroughInTheWindowNeverReachesFullScale) {
-    const fs::path heard = scratch_ / "heard.raw";
+    const fs::path heard = scratch_.path / "heard.raw";
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", heard.c_str(), 1);
     if (!openWindow())

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../support/ScratchFolder.h"
 #include "engine/core/Json.h"
 #include "engine/render/OffscreenTarget.h"
 #include "script/EventLog.h"
@@ -80,15 +79,10 @@ class WindowLoopTest : public ::testing::Test {
     WindowLoopTest() {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        options_.saveDir = save_.string();
-    }
-    ~WindowLoopTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(save_, ignored);
+        options_.saveDir = save_.path.string();
     }
 
-    std::filesystem::path save_ =
-        std::filesystem::temp_directory_path() / ("twenty-host-test-" + std::to_string(::getpid()));
+    test_support::ScratchFolder save_{"twenty-host-test"};
     shell::Options options_;
 };
 

@@ -150,17 +150,4 @@ class LayoutTest : public ::testing::Test {
     engine::Ref<engine::AnimationManager> manager;
 };
 
-/// The first child of `parent` with that layout name, searched depth first.
-inline engine::Node* findByName(engine::Node* parent, const std::string& name) {
-    if (!parent)
-        return nullptr;
-    for (const auto& child : parent->getChildren()) {
-        if (child->getName() == name)
-            return child.get();
-        if (auto* found = findByName(child.get(), name))
-            return found;
-    }
-    return nullptr;
-}
-
 }  // namespace layouttest

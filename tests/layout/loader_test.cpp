@@ -59,7 +59,7 @@ TEST_F(LoaderTest, NewKindIsMadeAndGivenItsPropertiesByItsLoader) {
     ASSERT_TRUE(root);
     EXPECT_TRUE(errors.empty()) << errors.front();
 
-    auto* plain = dynamic_cast<Gauge*>(findByName(root.get(), "plain"));
+    auto* plain = dynamic_cast<Gauge*>(root->findDescendantByName("plain"));
     ASSERT_NE(plain, nullptr);
     EXPECT_FLOAT_EQ(plain->level, 0.25f);
     EXPECT_EQ(plain->unit, "km/h");
@@ -69,7 +69,7 @@ TEST_F(LoaderTest, NewKindIsMadeAndGivenItsPropertiesByItsLoader) {
               (std::vector<std::string>{"content", "level", "name", "position", "unit"}));
 
     // A class of that kind is made by its own loader and given the kind's properties.
-    auto* fuel = dynamic_cast<FuelGauge*>(findByName(root.get(), "fuel"));
+    auto* fuel = dynamic_cast<FuelGauge*>(root->findDescendantByName("fuel"));
     ASSERT_NE(fuel, nullptr);
     EXPECT_EQ(fuel->className(), "FuelGauge");
     EXPECT_FLOAT_EQ(fuel->level, 0.5f);

@@ -54,7 +54,7 @@ TEST_F(ReaderTest, BuildsEveryKindOfNodeWithItsProperties) {
     EXPECT_EQ(children.front()->getName(), "sky");
     EXPECT_EQ(children.back()->getName(), "boy");
 
-    auto* boy = dynamic_cast<Sprite*>(findByName(root.get(), "boy"));
+    auto* boy = dynamic_cast<Sprite*>(root->findDescendantByName("boy"));
     ASSERT_NE(boy, nullptr);
     EXPECT_EQ(boy->pictureName(), "image/boy.png");
     EXPECT_EQ(boy->getContentSize(), Size(40, 80));
@@ -72,13 +72,13 @@ TEST_F(ReaderTest, BuildsEveryKindOfNodeWithItsProperties) {
     EXPECT_EQ(boy->getZOrder(), 5);
     EXPECT_EQ(boy->getMemberName(), "m_spBoy");
 
-    auto* sky = dynamic_cast<LayerColor*>(findByName(root.get(), "sky"));
+    auto* sky = dynamic_cast<LayerColor*>(root->findDescendantByName("sky"));
     ASSERT_NE(sky, nullptr);
     EXPECT_EQ(sky->getContentSize(), Size(960, 300));
     EXPECT_EQ(sky->getColor(), (Color3B{0, 0, 255}));
     EXPECT_EQ(sky->getOpacity(), 200);
 
-    auto* play = dynamic_cast<MenuItemSprite*>(findByName(root.get(), "play"));
+    auto* play = dynamic_cast<MenuItemSprite*>(root->findDescendantByName("play"));
     ASSERT_NE(play, nullptr);
     EXPECT_NE(dynamic_cast<Menu*>(play->getParent()), nullptr);
     EXPECT_EQ(play->getSelectorName(), "menuPlay");
@@ -90,19 +90,19 @@ TEST_F(ReaderTest, BuildsEveryKindOfNodeWithItsProperties) {
     play->activate();
     EXPECT_EQ(events.back(), "menu menuPlay on Scene:scene");
 
-    auto* level = dynamic_cast<LabelBMFont*>(findByName(root.get(), "level"));
+    auto* level = dynamic_cast<LabelBMFont*>(root->findDescendantByName("level"));
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->getString(), "Lv3");
     EXPECT_EQ(level->getFontFile(), "fonts/over.fnt");
 
-    auto* tip = dynamic_cast<LabelTTF*>(findByName(root.get(), "tip"));
+    auto* tip = dynamic_cast<LabelTTF*>(root->findDescendantByName("tip"));
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->getString(), "Draw a pentagram");
     EXPECT_FLOAT_EQ(tip->getFontSize(), 30);
     EXPECT_EQ(tip->getDimensions(), Size(400, 100));
     EXPECT_EQ(tip->getAlignment(), TextAlignment::Left);
 
-    EXPECT_EQ(findByName(root.get(), "plain")->getContentSize(), Size(10, 20));
+    EXPECT_EQ(root->findDescendantByName("plain")->getContentSize(), Size(10, 20));
     ASSERT_TRUE(manager);
     EXPECT_EQ(manager->rootNode(), root.get());
     EXPECT_TRUE(manager->timelineNames().empty());
@@ -157,7 +157,7 @@ TEST_F(ReaderTest, BindsMembersToTheirTargetsBeforeTheLoadedNotices) {
         "loaded Scene:round",
     };
     EXPECT_EQ(events, expected);
-    EXPECT_EQ(findByName(root.get(), "menu")->getMemberName(), "m_menuLayer");
+    EXPECT_EQ(root->findDescendantByName("menu")->getMemberName(), "m_menuLayer");
 }
 
 TEST_F(ReaderTest, ResolvesSelectorsThroughTheTargetsResolver) {
@@ -181,7 +181,7 @@ TEST_F(ReaderTest, ResolvesSelectorsThroughTheTargetsResolver) {
     ASSERT_TRUE(root);
     EXPECT_TRUE(errors.empty()) << errors.front();
     for (const char* name : {"a", "b", "c"}) {
-        dynamic_cast<MenuItem*>(findByName(root.get(), name))->activate();
+        dynamic_cast<MenuItem*>(root->findDescendantByName(name))->activate();
     }
     const EventLog pressed(events.end() - 3, events.end());
     EXPECT_EQ(pressed, (EventLog{"menu menuPlay on Scene:round", "menu menuReturn on Layer:owner",
@@ -233,7 +233,7 @@ TEST_F(ReaderTest, SubLayoutHasItsOwnManagerAndScope) {
     })");
     ASSERT_TRUE(root);
     EXPECT_TRUE(errors.empty()) << errors.front();
-    auto* boat = findByName(root.get(), "boat");
+    auto* boat = root->findDescendantByName("boat");
     ASSERT_NE(boat, nullptr);
     EXPECT_EQ(boat->className(), "Custom");
     EXPECT_EQ(boat->getMemberName(), "m_ship2");
@@ -402,9 +402,9 @@ TEST_F(ReaderTest, FaultyNodeStillLeavesTheRestOfTheTree) {
         {"type": "Sprite", "name": "after", "image": "image/boy.png"}]}})");
     ASSERT_TRUE(root);
     EXPECT_EQ(errors.size(), 1u);
-    EXPECT_EQ(findByName(root.get(), "odd")->typeName(), "Node");
-    EXPECT_NE(findByName(root.get(), "kept"), nullptr);
-    EXPECT_NE(findByName(root.get(), "after"), nullptr);
+    EXPECT_EQ(root->findDescendantByName("odd")->typeName(), "Node");
+    EXPECT_NE(root->findDescendantByName("kept"), nullptr);
+    EXPECT_NE(root->findDescendantByName("after"), nullptr);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ struct WalkSample {
 
 TEST_F(TimelineTest, KeyframeValuesFollowTheFixedClock) {
     auto root = stage(kWalk);
-    auto* boy = dynamic_cast<Sprite*>(findByName(root.get(), "boy"));
+    auto* boy = dynamic_cast<Sprite*>(root->findDescendantByName("boy"));
     ASSERT_NE(boy, nullptr);
     manager->runTimeline("walk");
     EXPECT_EQ(boy->getPosition(), Vec2(0, 0)) << "first-frame values are set at once";
@@ -144,7 +144,7 @@ TEST_F(TimelineTest, KeyframeValuesFollowTheFixedClock) {
 
 TEST_F(TimelineTest, InstantChangesLandOnTheirExactFrame) {
     auto root = stage(kWalk);
-    auto* boy = findByName(root.get(), "boy");
+    auto* boy = root->findDescendantByName("boy");
     manager->runTimeline("walk");
     frames(30);  // time 29/60
     EXPECT_TRUE(boy->isVisible());
@@ -232,7 +232,7 @@ const char* const kChain = R"({
 // A chained timeline takes over in the frame its predecessor ends: no frame is lost.
 TEST_F(TimelineTest, ChainedTimelineStartsWhereThePreviousOneEnds) {
     auto root = stage(kChain);
-    auto* flag = findByName(root.get(), "flag");
+    auto* flag = root->findDescendantByName("flag");
     manager->runTimeline("a");
     stampedFrames(31);
     EXPECT_EQ(manager->runningTimelineName(), "b");
@@ -283,7 +283,7 @@ TEST_F(TimelineTest, AutoplayTimelineRunsWhenTheLayoutIsRead) {
     ASSERT_TRUE(root);
     EXPECT_EQ(manager->autoplayTimelineName(), "rise");
     EXPECT_EQ(manager->runningTimelineName(), "rise");
-    auto* sun = findByName(root.get(), "sun");
+    auto* sun = root->findDescendantByName("sun");
     EXPECT_EQ(sun->getPosition(), Vec2(0, 0));
     frames(30);
     EXPECT_EQ(sun->getPosition(), Vec2(0, 0)) << "nothing moves before the scene is on stage";
@@ -302,7 +302,7 @@ TEST_F(TimelineTest, PropertiesThisTimelineLeavesAloneGoBackToTheLayoutValues) {
           "spin": {"rotation": [{"time": 0, "value": 0}, {"time": 1, "value": 90}]}}}]},
       "timelines": [{"name": "drift", "length": 1}, {"name": "spin", "length": 1}]
     })");
-    auto* cloud = findByName(root.get(), "cloud");
+    auto* cloud = root->findDescendantByName("cloud");
     manager->runTimeline("drift");
     frames(2);
     EXPECT_EQ(cloud->getPosition(), Vec2(0, 500));
@@ -336,7 +336,7 @@ const char* const kFight = R"({
 
 TEST_F(TimelineTest, StoppedManagerIgnoresEveryRunUntilTheMarkIsCleared) {
     auto root = stage(kFight);
-    auto* enemy = findByName(root.get(), "enemy");
+    auto* enemy = root->findDescendantByName("enemy");
     manager->runTimeline("attack");
     frames(31);
     EXPECT_FALSE(manager->isStopped());
@@ -373,7 +373,7 @@ TEST_F(TimelineTest, StopAlsoEndsTheRootsActions) {
 
 TEST_F(TimelineTest, StopOnOneManagerDoesNotBlockAnother) {
     auto root = stage(kFight);
-    auto* boat = findByName(root.get(), "boat");
+    auto* boat = root->findDescendantByName("boat");
     auto* boatManager = dynamic_cast<AnimationManager*>(boat->getUserObject());
     ASSERT_NE(boatManager, nullptr);
     boatManager->setDelegate(dynamic_cast<RecordingLayer*>(boat));
@@ -381,7 +381,7 @@ TEST_F(TimelineTest, StopOnOneManagerDoesNotBlockAnother) {
     manager->stop();
     boatManager->runTimeline("sink");
     frames(61);
-    EXPECT_NEAR(findByName(boat, "hull")->getPositionY(), -60, 1e-3);
+    EXPECT_NEAR(boat->findDescendantByName("hull")->getPositionY(), -60, 1e-3);
     EXPECT_EQ(events.back(), "completed sink on Custom:boat");
 
     boatManager->stop();
@@ -393,8 +393,8 @@ TEST_F(TimelineTest, StopOnOneManagerDoesNotBlockAnother) {
 
 TEST_F(TimelineTest, DetachedNodeKeepsItsOwnActionAndIsNotMoved) {
     auto root = stage(kFight);
-    auto* enemy = findByName(root.get(), "enemy");
-    auto* boy = findByName(root.get(), "boy");
+    auto* enemy = root->findDescendantByName("enemy");
+    auto* boy = root->findDescendantByName("boy");
     enemy->setPosition(7, 7);
     auto tint = make<CountingAction>(2);
     enemy->runAction(tint);
@@ -419,7 +419,7 @@ TEST_F(TimelineTest, DetachedNodeKeepsItsOwnActionAndIsNotMoved) {
 
 TEST_F(TimelineTest, StopEndsTheActionsOfDetachedNodesToo) {
     auto root = stage(kFight);
-    auto* enemy = findByName(root.get(), "enemy");
+    auto* enemy = root->findDescendantByName("enemy");
     enemy->runAction(make<CountingAction>(2));
     enemy->detachFromTimelines();
     manager->stop();

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "../game/GameFixture.h"
-#include "../support/FindMember.h"
 #include "AppDelegate.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
@@ -101,7 +100,7 @@ TEST_F(RedrawTest, ALabelChangeATouchAndTheWindowEachDrawOneFrameAgain) {
 TEST_F(RedrawTest, PressingALevelButtonDrawsItPressed) {
     ASSERT_NO_FATAL_FAILURE(start("SelectScene"));
     run(120);
-    engine::Node* button = testing_support::findMember(root(), "m_menu")->getChildByTag(1);
+    engine::Node* button = root()->findDescendantByName("m_menu")->getChildByTag(1);
     ASSERT_TRUE(button);
     const engine::Vec2 at = button->convertToWorldSpaceAR({});
     touch(engine::TouchPhase::Began, at);

@@ -1,8 +1,9 @@
 // Screenshots: the frame read back and written as a PNG keeps the top of the screen on top.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <string>
 
+#include "../support/ScratchFolder.h"
 #include "RenderFixture.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Layer.h"
@@ -20,8 +21,8 @@ TEST_F(RenderTest, ScreenshotPngReadsBackWithTheTopOfTheScreenFirst) {
     root->addChild(corner);
     drawFrame(*root);
 
-    const std::string path = std::string(TT_BINARY_DIR) + "/render_screenshot_test.png";
-    std::filesystem::remove(path);
+    const test_support::ScratchFolder folder("twenty-screenshot");
+    const std::string path = (folder.path / "shot.png").string();
     ASSERT_TRUE(target_->saveScreenshot(path));
     const engine::FramePixels image = engine::loadPng(path);
     ASSERT_EQ(image.width, 960);

@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "../support/ScratchFolder.h"
 #include "engine/Engine.h"
 #include "engine/director/Director.h"
 #include "engine/media/TextureCache.h"
@@ -32,12 +31,8 @@ class WindowRedrawTest : public ::testing::Test {
     WindowRedrawTest() {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        options_.saveDir = save_.string();
+        options_.saveDir = save_.path.string();
         options_.start = "SelectScene";
-    }
-    ~WindowRedrawTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(save_, ignored);
     }
 
     /// Runs `frames` turns of the loop; returns how many of them drew a picture.
@@ -48,8 +43,7 @@ class WindowRedrawTest : public ::testing::Test {
         return static_cast<int>(host.engine().director().drawnFrames() - before);
     }
 
-    std::filesystem::path save_ = std::filesystem::temp_directory_path() /
-                                  ("twenty-redraw-test-" + std::to_string(::getpid()));
+    test_support::ScratchFolder save_{"twenty-redraw-test"};
     shell::Options options_;
 };
 

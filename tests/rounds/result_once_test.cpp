@@ -3,21 +3,9 @@
 #include <string>
 
 #include "../support/RoundOnStage.h"
-#include "OverMenu.h"
-#include "RoundFrame.h"
-#include "engine/Engine.h"
 #include "engine/store/KeyValueStore.h"
 
-namespace {
-int overlays(const engine::Node& round) {
-    int count = 0;
-    for (const auto& child : round.getChildren())
-        count += dynamic_cast<const OverMenu*>(child.get()) != nullptr;
-    return count;
-}
-}  // namespace
-
-class ResultOnce : public testing_support::RoundOnStage<RoundFrame>,
+class ResultOnce : public test_support::RoundOnStage<>,
                    public ::testing::WithParamInterface<int> {};
 
 TEST_P(ResultOnce, ASecondResultStepAddsNoPanel) {
@@ -26,7 +14,7 @@ TEST_P(ResultOnce, ASecondResultStepAddsNoPanel) {
     round_->gameOver(0);
     round_->gameOver(0);
     wait(1.5f);  // the panel shows one second after the result step
-    EXPECT_EQ(overlays(*round_), 1);
+    EXPECT_EQ(resultPanels(), 1);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors.front(), "Round" + std::to_string(number) + ": a second result step ignored");
     // Round 1 always wins; in the others the open round was not won.

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "../support/RoundOnStage.h"
-#include "RoundFrame.h"
 
 namespace {
 
@@ -128,30 +127,18 @@ Box drawnBox(const engine::Node& node) {
     return box;
 }
 
-engine::Node* findNamed(engine::Node* node, const std::string& name) {
-    if (!node)
-        return nullptr;
-    for (const auto& child : node->getChildren()) {
-        if (child->getName() == name || child->getMemberName() == name)
-            return child.get();
-        if (engine::Node* found = findNamed(child.get(), name))
-            return found;
-    }
-    return nullptr;
-}
-
 engine::Node* findPath(engine::Node* root, const std::string& path) {
     std::stringstream steps(path);
     std::string step;
     engine::Node* node = root;
     while (node && std::getline(steps, step, '/'))
-        node = findNamed(node, step);
+        node = node->findDescendantByName(step);
     return node;
 }
 
 }  // namespace
 
-class TouchBoxes : public testing_support::RoundOnStage<RoundFrame>,
+class TouchBoxes : public test_support::RoundOnStage<>,
                    public ::testing::WithParamInterface<int> {};
 
 TEST_P(TouchBoxes, LieOverWhatThePlayerSeesAndAreBigEnough) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "../support/ScratchFolder.h"
 #include "engine/Engine.h"
 #include "engine/director/Director.h"
 #include "engine/director/HeadlessClock.h"
@@ -180,7 +181,8 @@ TEST_F(ScriptRunnerTest, BackDumpAndTimelineExpectations) {
     Ref<BackCounter> counter(new BackCounter);
     counter->setBackKeyEnabled(true);
     recorder->addChild(counter);
-    const std::string dumpPath = std::string(TT_BINARY_DIR) + "/script-runner-dump.json";
+    const test_support::ScratchFolder folder("twenty-script-dump");
+    const std::string dumpPath = (folder.path / "dump.json").string();
     log.record("timeline", {{"name", "fail"}, {"event", "start"}});
     EXPECT_EQ(run("back\nexpect timeline fail\ndump " + dumpPath + "\n"),
               script::ScriptStatus::Passed)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../support/CapturedLog.h"
+#include "../support/ScratchFolder.h"
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
 
@@ -30,14 +31,6 @@ void crash() {
 // A fresh folder per test and the error lines written while the test runs.
 class StoreTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tt-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        path_ = (folder_ / "store.txt").string();
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     void writeFile(const std::string& text) const {
         std::ofstream(path_, std::ios::binary) << text;
     }
@@ -60,8 +53,9 @@ class StoreTest : public ::testing::Test {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     }
 
-    fs::path folder_;
-    std::string path_;
+    const test_support::ScratchFolder scratch_{"tt-store"};
+    const fs::path& folder_ = scratch_.path;
+    const std::string path_ = (folder_ / "store.txt").string();
     test_support::CapturedLog errors_{engine::LogPriority::Error};
 };
 
@@ -258,7 +252,8 @@ TEST_F(StoreTest, TheFailureToSaveIsToldToThePlayerOnceARun) {
     store.flush();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], engine::StoreProblem::CannotSave);
-    EXPECT_FALSE(store.isInUseElsewhere()) << "a folder that cannot be locked stands in no one's way";
+    EXPECT_FALSE(store.isInUseElsewhere())
+        << "a folder that cannot be locked stands in no one's way";
 
     // A handler installed after the failure hears of it at once, and only once.
     KeyValueStore early(path_ + "/other.txt");

@@ -92,7 +92,6 @@ void Director::stepFrame(float dt) {
         Engine::get().actions().update(dt);
         Engine::get().scheduler().update(dt);
         ++totalFrames_;
-        totalTime_ += dt;
     }
     if (purgeRequested_) {
         purgeRequested_ = false;

@@ -247,6 +247,18 @@ Node* Node::getChildByTag(int tag) const {
     return nullptr;
 }
 
+Node* Node::findDescendantByName(std::string_view name) const {
+    if (name.empty())
+        return nullptr;
+    for (const auto& child : getChildren()) {
+        if (child->name_ == name || child->memberName_ == name)
+            return child.get();
+        if (Node* found = child->findDescendantByName(name))
+            return found;
+    }
+    return nullptr;
+}
+
 // --- look
 // ------------------------------------------------------------------------------------------
 

@@ -23,7 +23,6 @@ class Animation : public Object {
     void addSpriteFrame(Ref<SpriteFrame> frame);
     const Frames& getFrames() const { return frames_; }
     float getDelayPerUnit() const { return delayPerUnit_; }
-    void setDelayPerUnit(float seconds) { delayPerUnit_ = seconds; }
     unsigned getLoops() const { return loops_; }
     void setLoops(unsigned loops) { loops_ = loops; }
     /// Whether the sprite gets back the frame it showed before the animation when it ends.

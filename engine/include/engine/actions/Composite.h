@@ -108,7 +108,6 @@ class Repeat : public ActionInterval {
     /// The reversed action repeated as often (empty when it cannot be reversed).
     Ref<FiniteTimeAction> reverse() const override;
     bool isPureMotion() const override { return inner_->isPureMotion(); }
-    unsigned getTimes() const { return times_; }
 
   private:
     Ref<FiniteTimeAction> inner_;

@@ -64,9 +64,6 @@ struct Rect {
     constexpr bool containsPoint(Vec2 p) const {
         return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
     }
-    constexpr bool intersects(const Rect& o) const {
-        return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
-    }
 };
 
 /// 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
@@ -84,8 +81,6 @@ struct AffineTransform {
     }
 
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    /// Applies only the linear part (for vectors and sizes).
-    constexpr Vec2 applyToVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     /// The axis-aligned bounding box of the transformed rectangle.
     Rect apply(const Rect& r) const;
 

@@ -77,9 +77,8 @@ class Director {
     /// The game's description has the launch turn the frame-statistics display off; this
     /// director draws no statistics, so there is nothing to turn on or off.
     void setDisplayStats(bool /*display*/) {}
-    /// Frames run so far and the frame time they add up to.
+    /// Frames run so far.
     std::uint64_t totalFrames() const { return totalFrames_; }
-    double totalTime() const { return totalTime_; }
 
     // --- the view ----------------------------------------------------------------------------
     /// Attaches the surface the game is drawn into; its size becomes the frame size.
@@ -129,7 +128,6 @@ class Director {
     double animationInterval_ = 1.0 / 60;
     std::uint64_t totalFrames_ = 0;
     std::uint64_t drawnFrames_ = 0;
-    double totalTime_ = 0;
     float contentScale_ = 1;
 
     SceneObserver sceneObserver_;

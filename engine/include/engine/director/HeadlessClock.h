@@ -23,10 +23,9 @@ class HeadlessClock {
     std::uint64_t frames() const { return frames_; }
     /// Seconds of game time run by this clock so far (frames / 60).
     double now() const { return static_cast<double>(frames_) / 60.0; }
-    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
 
   private:
-    Renderer* renderer_;
+    Renderer* const renderer_;
     std::uint64_t frames_ = 0;
 };
 

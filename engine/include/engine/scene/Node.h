@@ -112,6 +112,11 @@ class Node : public Object {
     const std::vector<Ref<Node>>& getChildren() const;
     size_t getChildrenCount() const { return children_.size(); }
     Node* getChildByTag(int tag) const;
+    /// The first node below this one (this one excluded) that answers to `name` by its layout
+    /// name or by the member name it was bound under, searched depth first: a child, then the
+    /// child's subtree, then the next child, children in drawing order. Null when none answers
+    /// or `name` is empty.
+    Node* findDescendantByName(std::string_view name) const;
 
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }

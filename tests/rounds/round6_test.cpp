@@ -3,47 +3,30 @@
 // below where the body came down. The body picture is taller than it is wide, so a swap of the
 // two shows.
 #include <string>
+#include <vector>
 
-#include "../game/GameFixture.h"
+#include "../support/RoundOnStage.h"
 #include "Round6.h"
-#include "engine/director/Director.h"
-#include "engine/input/Touch.h"
 
 namespace {
 
-engine::Node* findByName(engine::Node* node, const std::string& name) {
-    if (node->getName() == name)
-        return node;
-    for (const auto& child : node->getChildren()) {
-        if (engine::Node* found = findByName(child.get(), name))
-            return found;
-    }
-    return nullptr;
-}
-
-class Round6Test : public GameTest {
+class Round6Test : public test_support::RoundOnStage<Round6> {
   protected:
     void SetUp() override {
-        auto scene = Round6::scene();
-        ASSERT_TRUE(scene);
-        engine.director().pushScene(scene);
-        clock.advance(0.5);
-        round = dynamic_cast<Round6*>(scene->getChildren().front().get());
-        ASSERT_NE(round, nullptr);
-        group = findByName(round, "m_rootNode");
-        body = findByName(round, "m_spBody");
-        figure = findByName(round, "m_spKill");
+        ASSERT_NO_FATAL_FAILURE(openRound(6));
+        group = round_->findDescendantByName("m_rootNode");
+        body = round_->findDescendantByName("m_spBody");
+        figure = round_->findDescendantByName("m_spKill");
         ASSERT_TRUE(group && body && figure);
     }
 
     /// A finger that touches the boy's body and is lifted at once.
     void tapBody() {
         engine::Touch finger(0, body->convertToWorldSpaceAR({0, 0}));
-        ASSERT_TRUE(round->onTouchBegan(finger));
-        round->onTouchEnded(finger);
+        ASSERT_TRUE(round_->onTouchBegan(finger));
+        round_->onTouchEnded(finger);
     }
 
-    Round6* round = nullptr;
     engine::Node* group = nullptr;
     engine::Node* body = nullptr;
     engine::Node* figure = nullptr;
@@ -56,9 +39,9 @@ TEST_F(Round6Test, TumbleEndsHalfABodyWidthBelowTheFigureAndTheFigureHalfAHeight
     EXPECT_FALSE(figure->isVisible());
 
     tapBody();
-    clock.advance(3.2);  // the run (2.4 s), the throw (0.5 s) and a little more
+    wait(3.2f);  // the run (2.4 s), the throw (0.5 s) and a little more
 
-    EXPECT_EQ(round->roundState(), kRoundFailed);
+    EXPECT_EQ(round_->roundState(), kRoundFailed);
     EXPECT_FALSE(group->isVisible());
     EXPECT_TRUE(figure->isVisible());
     EXPECT_NEAR(group->getPositionX(), figureInLayout.x, 0.01f);
@@ -72,10 +55,10 @@ TEST_F(Round6Test, TumbleEndsHalfABodyWidthBelowTheFigureAndTheFigureHalfAHeight
 
 TEST_F(Round6Test, OnlyTheFirstTouchIsTakenOnceTheRunHasStarted) {
     engine::Touch empty(1, {480, 60});
-    EXPECT_TRUE(round->onTouchBegan(empty));  // taken, starts nothing
+    EXPECT_TRUE(round_->onTouchBegan(empty));  // taken, starts nothing
     tapBody();
     engine::Touch late(2, body->convertToWorldSpaceAR({0, 0}));
-    EXPECT_FALSE(round->onTouchBegan(late));
+    EXPECT_FALSE(round_->onTouchBegan(late));
 }
 
 }  // namespace

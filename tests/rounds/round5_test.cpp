@@ -1,28 +1,19 @@
 // Round 5: where the skater's passes take him, and how the winning pass ends in the hole.
 #include <functional>
 
-#include "GameFixture.h"
+#include "../support/RoundOnStage.h"
 #include "Round5.h"
-#include "engine/director/Director.h"
 #include "engine/scene/ClippingNode.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
 
-class Round5Test : public GameTest {
+class Round5Test : public test_support::RoundOnStage<Round5> {
   protected:
     void SetUp() override {
-        auto scene = Round5::scene();
-        ASSERT_TRUE(scene);
-        engine.director().runWithScene(scene);
-        clock.step();
-        round = dynamic_cast<Round5*>(scene->getChildren().front().get());
-        ASSERT_TRUE(round);
-        for (const auto& child : round->getChildren()) {
-            if (child->getName() == "m_skater")
-                skater = dynamic_cast<engine::Sprite*>(child.get());
-        }
+        ASSERT_NO_FATAL_FAILURE(openRound(5));
+        skater = dynamic_cast<engine::Sprite*>(round_->findDescendantByName("m_skater"));
         ASSERT_TRUE(skater);
+        ASSERT_EQ(skater->getParent(), round_);
     }
 
     /// Steps frames until `done` holds; false when it did not within `seconds`.
@@ -41,7 +32,6 @@ class Round5Test : public GameTest {
         return stepUntil([&] { return !skater->isVisible(); }, 2);
     }
 
-    Round5* round = nullptr;
     engine::Sprite* skater = nullptr;
 };
 
@@ -49,7 +39,7 @@ TEST_F(Round5Test, TheSkaterWaitsHiddenBehindTheBoyAndJumpsHighAcross) {
     EXPECT_FALSE(skater->isVisible());
     EXPECT_EQ(skater->getPosition(), (engine::Vec2{960, 320}));
     EXPECT_EQ(skater->getZOrder(), 9);
-    EXPECT_EQ(round->getChildByTag(10000)->getZOrder(), 11);
+    EXPECT_EQ(round_->getChildByTag(10000)->getZOrder(), 11);
 
     ASSERT_TRUE(passStarts());
     EXPECT_FALSE(skater->isFlipX());
@@ -75,12 +65,12 @@ TEST_P(Round5WinningPass, StopsAtSeventyPercentAndSinksIntoTheHole) {
         ASSERT_TRUE(passStarts());
         ASSERT_TRUE(passEnds());
     }
-    round->DoTouchSkatingBoy();
+    round_->DoTouchSkatingBoy();
     ASSERT_TRUE(passStarts());
     EXPECT_FLOAT_EQ(skater->getPositionY(), 320) << "the first glide keeps his height";
     ASSERT_TRUE(passEnds());
     EXPECT_FLOAT_EQ(skater->getPositionY(), 256) << "after the glide he waits lower";
-    round->DoTouchSkatingBoy();
+    round_->DoTouchSkatingBoy();
 
     ASSERT_TRUE(passStarts());
     EXPECT_FLOAT_EQ(skater->getPositionX(), afterFirstJump ? 960 : 0);
@@ -91,7 +81,7 @@ TEST_P(Round5WinningPass, StopsAtSeventyPercentAndSinksIntoTheHole) {
     EXPECT_EQ(skater->getPosition(), (engine::Vec2{672, 222})) << "stopped, and raised by 30";
 
     const float height = skater->getContentSize().height;
-    ASSERT_TRUE(stepUntil([&] { return skater->getParent() != round; }, 1.0));
+    ASSERT_TRUE(stepUntil([&] { return skater->getParent() != round_; }, 1.0));
     auto* clip = dynamic_cast<engine::ClippingNode*>(skater->getParent());
     ASSERT_TRUE(clip);
     const engine::Vec2 holeAt{672, 222 - 0.4f * height};
@@ -100,7 +90,7 @@ TEST_P(Round5WinningPass, StopsAtSeventyPercentAndSinksIntoTheHole) {
     EXPECT_EQ(clip->getAnchorPoint(), (engine::Vec2{0.5f, 1}));
     EXPECT_EQ(clip->getZOrder(), 10);
     const engine::Sprite* hole = nullptr;
-    for (const auto& child : round->getChildren()) {
+    for (const auto& child : round_->getChildren()) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
         if (sprite && sprite->pictureName() == "image/round5/hole.png")
             hole = sprite;
@@ -110,7 +100,7 @@ TEST_P(Round5WinningPass, StopsAtSeventyPercentAndSinksIntoTheHole) {
 
     // He starts just above the clip's top edge (y 400 in its space) and ends below it.
     EXPECT_FLOAT_EQ(skater->getPositionY(), 400 + 0.5f * height);
-    ASSERT_TRUE(stepUntil([&] { return round->roundState() == kRoundWon; }, 1.0));
+    ASSERT_TRUE(stepUntil([&] { return round_->roundState() == kRoundWon; }, 1.0));
     EXPECT_FLOAT_EQ(skater->getPositionY(), 400 - 0.5f * height);
     EXPECT_LT(skater->getPositionY() + 0.5f * height * skater->getScale(), 400);
 

@@ -2,16 +2,9 @@
 // his melting pictures end up, and that touches after the cloud went leave the snowman alone.
 #include <gtest/gtest.h>
 
-#include "../support/FindMember.h"
 #include "../support/RoundOnStage.h"
 #include "Round3.h"
-#include "engine/Engine.h"
-#include "engine/director/Director.h"
-#include "engine/input/TouchDispatcher.h"
-#include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
-
-using testing_support::findMember;
 
 namespace {
 using engine::Vec2;
@@ -21,35 +14,22 @@ constexpr Vec2 kCloudStart{450, 530};
 constexpr Vec2 kSnowmanTorso{700, 360};
 constexpr Vec2 kFarLeft{60, 530};
 
-class Round3Test : public testing_support::RoundOnStage<Round3> {
+class Round3Test : public test_support::RoundOnStage<Round3> {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(openRound(3));
-        cloud_ = findMember(round_, "m_spCloud");
-        boy_ = dynamic_cast<Round3Boy*>(findMember(round_, "m_spBoy"));
-        snow_ = dynamic_cast<Round3Snow*>(findMember(round_, "m_spSnow"));
+        cloud_ = round_->findDescendantByName("m_spCloud");
+        boy_ = dynamic_cast<Round3Boy*>(round_->findDescendantByName("m_spBoy"));
+        snow_ = dynamic_cast<Round3Snow*>(round_->findDescendantByName("m_spSnow"));
         ASSERT_TRUE(cloud_ && boy_ && snow_ && boy_->body() && snow_->body());
     }
 
-    void touch(engine::TouchPhase phase, Vec2 at) {
-        if (phase == engine::TouchPhase::Began)
-            finger_ = engine::Touch(0, at);
-        else
-            finger_.moveTo(at);
-        engine.touches().dispatch(phase, finger_);
-        wait(kFrame);
-    }
-    void tap(Vec2 at) {
-        touch(engine::TouchPhase::Began, at);
-        touch(engine::TouchPhase::Ended, at);
-    }
     void sendCloudAway() {
         touch(engine::TouchPhase::Began, kCloudStart);
         touch(engine::TouchPhase::Moved, kFarLeft);
         touch(engine::TouchPhase::Ended, kFarLeft);
     }
 
-    engine::Touch finger_{0, {}};
     engine::Node* cloud_ = nullptr;
     Round3Boy* boy_ = nullptr;
     Round3Snow* snow_ = nullptr;

@@ -2,16 +2,10 @@
 // animates in place of the laid-out one, its bounces and pictures, and a round left mid-clap.
 #include <gtest/gtest.h>
 
-#include "../support/FindMember.h"
 #include "../support/RoundOnStage.h"
 #include "Round11.h"
-#include "engine/Engine.h"
-#include "engine/director/Director.h"
-#include "engine/input/TouchDispatcher.h"
-#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
-
-using testing_support::findMember;
 
 namespace {
 using engine::Vec2;
@@ -20,13 +14,14 @@ using engine::Vec2;
 constexpr Vec2 kAudienceHome{480, 440};
 constexpr Vec2 kBoyHome{210, 193};
 
-class Round11Test : public testing_support::RoundOnStage<Round11> {
+class Round11Test : public test_support::RoundOnStage<Round11> {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(openRound(11));
-        laidOutAudience_ = dynamic_cast<engine::Sprite*>(findMember(round_, "m_spAudience"));
-        back_ = findMember(round_, "m_spBack");
-        boy_ = findMember(round_, "m_spBoy");
+        laidOutAudience_ =
+            dynamic_cast<engine::Sprite*>(round_->findDescendantByName("m_spAudience"));
+        back_ = round_->findDescendantByName("m_spBack");
+        boy_ = round_->findDescendantByName("m_spBoy");
         ASSERT_TRUE(laidOutAudience_ && back_ && boy_);
         for (const auto& child : round_->getChildren()) {
             auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
@@ -34,14 +29,6 @@ class Round11Test : public testing_support::RoundOnStage<Round11> {
                 audience_ = sprite;
         }
         ASSERT_NE(audience_, nullptr) << "the round adds its copy of the audience at z-order -1";
-    }
-
-    void tap(Vec2 at) {
-        engine::Touch finger(0, at);
-        engine.touches().dispatch(engine::TouchPhase::Began, finger);
-        wait(kFrame);
-        engine.touches().dispatch(engine::TouchPhase::Ended, finger);
-        wait(kFrame);
     }
 
     engine::Sprite* laidOutAudience_ = nullptr;

@@ -3,61 +3,32 @@
 // the tooth ends up after its shake.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "../support/FindMember.h"
 #include "../support/RoundOnStage.h"
 #include "Round12.h"
-#include "engine/Engine.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/director/Director.h"
-#include "engine/input/TouchDispatcher.h"
-#include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
-
-using testing_support::findMember;
 
 namespace {
 using engine::Vec2;
 
-class Round12Test : public testing_support::RoundOnStage<Round12> {
+class Round12Test : public test_support::RoundOnStage<Round12> {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(openRound(12));
         for (const char* name : {"m_spTooth", "m_board", "m_target", "m_spBoyHand"}) {
-            engine::Node* node = findMember(round_, name);
+            engine::Node* node = round_->findDescendantByName(name);
             ASSERT_NE(node, nullptr) << name;
             places_[name] = node->convertToWorldSpaceAR({0, 0});
         }
-        tooth_ = findMember(round_, "m_spTooth");
-        engine.audio().setObserver(&recorder_);
-    }
-    void TearDown() override { engine.audio().setObserver(nullptr); }
-
-    void tap(const std::string& member) {
-        engine::Touch finger(0, places_.at(member));
-        engine.touches().dispatch(engine::TouchPhase::Began, finger);
-        engine.touches().dispatch(engine::TouchPhase::Ended, finger);
-        wait(kFrame);
-    }
-    /// The effects played since the last call, in order.
-    std::vector<std::string> effectsPlayed() {
-        std::vector<std::string> paths;
-        for (const auto& call : recorder_.calls()) {
-            if (call.op == engine::AudioOp::PlayEffect)
-                paths.push_back(call.path);
-        }
-        recorder_.clear();
-        return paths;
-    }
-    std::string runningTimeline() const {
-        return round_->animationManager()->runningTimelineName();
+        tooth_ = round_->findDescendantByName("m_spTooth");
     }
 
-    engine::AudioRecorder recorder_;
+    /// A tap where the member was when the round opened.
+    void tapOn(const std::string& member) { tap(places_.at(member)); }
+
     std::map<std::string, Vec2> places_;
     engine::Node* tooth_ = nullptr;
 };
@@ -66,41 +37,41 @@ using Effects = std::vector<std::string>;
 
 TEST_F(Round12Test, ToothShakesOnceAtATimeAndComesBackToItsPlace) {
     const Vec2 home = tooth_->getPosition();
-    tap("m_spTooth");
+    tapOn("m_spTooth");
     EXPECT_EQ(effectsPlayed(), Effects{"wav/round8/laugh.mp3"});
     wait(0.2f);
-    tap("m_spTooth");
+    tapOn("m_spTooth");
     EXPECT_TRUE(effectsPlayed().empty()) << "the shake still runs: no second laugh";
     wait(0.4f);
     EXPECT_EQ(tooth_->numberOfRunningActions(), 0u);
     EXPECT_FLOAT_EQ(tooth_->getPosition().x, home.x);
     EXPECT_FLOAT_EQ(tooth_->getPosition().y, home.y);
-    tap("m_spTooth");
+    tapOn("m_spTooth");
     EXPECT_EQ(effectsPlayed(), Effects{"wav/round8/laugh.mp3"}) << "laughs again once still";
     EXPECT_EQ(round_->roundState(), kRoundOpen);
     EXPECT_EQ(runningTimeline(), "");
 }
 
 TEST_F(Round12Test, BoardStartsTheCountOnceAndItEndsWithOneShot) {
-    tap("m_board");
+    tapOn("m_board");
     EXPECT_EQ(effectsPlayed(), Effects{"wav/round12/count.mp3"});
     EXPECT_EQ(runningTimeline(), "counter");
     wait(1.0f);
-    tap("m_board");
+    tapOn("m_board");
     EXPECT_TRUE(effectsPlayed().empty()) << "the count is not started again";
     wait(2.3f);
     EXPECT_EQ(effectsPlayed(), Effects{"wav/round12/shot1.mp3"});
     EXPECT_EQ(runningTimeline(), "");
-    tap("m_board");
+    tapOn("m_board");
     EXPECT_TRUE(effectsPlayed().empty()) << "nor after it has ended";
     EXPECT_EQ(round_->roundState(), kRoundOpen);
 }
 
 TEST_F(Round12Test, ShakeCutShortByTheCountLeavesTheToothInPlace) {
     const Vec2 home = tooth_->getPosition();
-    tap("m_spTooth");
+    tapOn("m_spTooth");
     wait(0.12f);
-    tap("m_board");
+    tapOn("m_board");
     wait(0.6f);
     EXPECT_FLOAT_EQ(tooth_->getPosition().x, home.x);
     EXPECT_FLOAT_EQ(tooth_->getPosition().y, home.y);
@@ -120,27 +91,21 @@ TEST_F(Round12Test, AfterTheShotNoTouchPlaysAnything) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
-        ASSERT_TRUE(AppDelegate::startAt("Round12"));
-        wait(0.5f);
-        round_ = dynamic_cast<Round12*>(
-            engine.director().getRunningScene()->getChildren().front().get());
-        ASSERT_NE(round_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openRound(12));
         if (c.counted) {
-            tap("m_board");
+            tapOn("m_board");
             wait(0.5f);
         }
         effectsPlayed();
-        tap(c.first);
+        tapOn(c.first);
         EXPECT_EQ(runningTimeline(), c.result);
         EXPECT_EQ(effectsPlayed(), c.shot);
         for (const char* member : {"m_target", "m_spBoyHand", "m_spTooth", "m_board"})
-            tap(member);
+            tapOn(member);
         EXPECT_TRUE(effectsPlayed().empty());
         EXPECT_EQ(runningTimeline(), c.result) << "the shot plays on";
         wait(3.1f);
         EXPECT_EQ(engine.store().getBool("roundpass12", false), std::string(c.result) == "shotwin");
-        engine.director().popScene();
-        wait(kFrame);
     }
 }
 }  // namespace

@@ -4,20 +4,11 @@
 #include <functional>
 #include <vector>
 
-#include "../support/FindMember.h"
-#include "GameFixture.h"
+#include "../support/RoundOnStage.h"
 #include "MenuLayer.h"
-#include "MusicManager.h"
-#include "OverMenu.h"
-#include "RoundFrame.h"
-#include "RoundSceneMgr.h"
-#include "engine/director/Director.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
-
-using testing_support::findMember;
 
 namespace {
 engine::Node* findNode(engine::Node* node, const std::function<bool(engine::Node&)>& match) {
@@ -53,18 +44,20 @@ struct TopBar {
 };
 }  // namespace
 
-class TopBarTest : public GameTest, public testing::WithParamInterface<int> {
+class TopBarTest : public test_support::RoundOnStage<>, public testing::WithParamInterface<int> {
   protected:
-    engine::Node* openRound(int round) {
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(launch());
         engine.store().setInt("titpkey", 12);  // two digits: the widest count a player reaches
-        MusicManager::getInstance()->preloadWav(round);
-        engine.director().runWithScene(engine::Scene::create());
-        engine.director().pushScene(RoundSceneMgr::GetRoundScene(round - 1));
-        clock.advance(0.5);
-        return engine.director().getRunningScene()->getChildren().front().get();
+        ASSERT_NO_FATAL_FAILURE(openRound(GetParam()));
+        menu = findNode(round_, [](engine::Node& node) { return node.className() == "MenuLayer"; });
+        ASSERT_TRUE(menu);
     }
+
+    /// The round's in-round menu.
+    engine::Node* menu = nullptr;
+
     static TopBar measure(engine::Node* menu) {
-        auto byName = [menu](const char* name) { return findMember(menu, name); };
         auto bySelector = [menu](const char* selector) {
             return findNode(menu, [selector](engine::Node& node) {
                 auto* item = dynamic_cast<engine::MenuItem*>(&node);
@@ -79,8 +72,8 @@ class TopBarTest : public GameTest, public testing::WithParamInterface<int> {
                        sprite->getZOrder() < label->getZOrder();
             });
         };
-        engine::Node* count = byName("m_labelNum");
-        engine::Node* level = byName("m_labelLv");
+        engine::Node* count = menu->findDescendantByName("m_labelNum");
+        engine::Node* level = menu->findDescendantByName("m_labelLv");
         engine::Node* tip = bySelector("menuTitp");
         engine::Node* back = bySelector("menuReturn");
         EXPECT_TRUE(count && level && tip && back);
@@ -98,10 +91,6 @@ class TopBarTest : public GameTest, public testing::WithParamInterface<int> {
 };
 
 TEST_P(TopBarTest, LooksTheSameInEveryRound) {
-    const int round = GetParam();
-    engine::Node* root = openRound(round);
-    auto* menu = findNode(root, [](engine::Node& node) { return node.className() == "MenuLayer"; });
-    ASSERT_TRUE(menu);
     const TopBar bar = measure(menu);
     // Round 1's bar is the one every round shows (the tip button in the top-left corner).
     EXPECT_NEAR(bar.tip.midX(), 38.4f, 0.5f);
@@ -125,19 +114,13 @@ TEST_P(TopBarTest, LooksTheSameInEveryRound) {
 }
 
 TEST_P(TopBarTest, IsDimmedAndAsleepUnderTheResultPanel) {
-    const int round = GetParam();
-    engine::Node* root = openRound(round);
-    auto* frame = dynamic_cast<RoundFrame*>(root);
-    ASSERT_TRUE(frame);
-    auto* menu = findNode(root, [](engine::Node& node) { return node.className() == "MenuLayer"; });
-    ASSERT_TRUE(menu);
-    frame->gameOver(0);
-    clock.advance(1.1);  // the panel and its backdrop are up
+    round_->gameOver(0);
+    wait(1.1f);  // the panel and its backdrop are up
     EXPECT_EQ(menu->getZOrder(), OverMenu::kBackdropZOrder);
-    ASSERT_EQ(menu->getParent(), root);
+    ASSERT_EQ(menu->getParent(), round_);
     // The backdrop is drawn after the bar, over it.
     bool menuDrawn = false, backdropOverIt = false;
-    for (const auto& child : root->getChildren()) {
+    for (const auto& child : round_->getChildren()) {
         if (child.get() == menu) {
             menuDrawn = true;
         } else if (menuDrawn && dynamic_cast<engine::Sprite*>(child.get()) &&

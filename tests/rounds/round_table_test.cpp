@@ -4,25 +4,17 @@
 #include <set>
 #include <string>
 
-#include "GameFixture.h"
+#include "../support/RoundOnStage.h"
 #include "MusicManager.h"
-#include "RoundFrame.h"
 #include "RoundSceneMgr.h"
-#include "engine/director/Director.h"
-#include "engine/scene/Scene.h"
 
-class RoundTableTest : public GameTest, public testing::WithParamInterface<int> {};
+class RoundTableTest : public test_support::RoundOnStage<>,
+                       public testing::WithParamInterface<int> {};
 
 TEST_P(RoundTableTest, TheRoundStartsTheMusicGroupThatNamesIt) {
     const int round = GetParam();
-    MusicManager::getInstance()->preloadWav(round);
-    engine.director().runWithScene(engine::Scene::create());
-    engine.director().pushScene(RoundSceneMgr::GetRoundScene(round - 1));
-    clock.step();
-    auto* frame =
-        dynamic_cast<RoundFrame*>(engine.director().getRunningScene()->getChildren().front().get());
-    ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->roundNumber(), round);
+    ASSERT_NO_FATAL_FAILURE(openRound(round));
+    EXPECT_EQ(round_->roundNumber(), round);
     const std::string track(engine.audio().backgroundMusicPath());
     std::smatch folder;
     ASSERT_TRUE(std::regex_match(track, folder, std::regex(R"(wav/round([0-9_]+)/back\.mp3)")))

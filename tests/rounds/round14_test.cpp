@@ -6,24 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "../game/GameFixture.h"
-#include "OverMenu.h"
+#include "../support/RoundOnStage.h"
 #include "Round14.h"
-#include "engine/director/Director.h"
-#include "engine/input/Touch.h"
 #include "engine/scene/ParticleSystem.h"
 
 namespace {
-
-engine::Node* findByName(engine::Node* node, const std::string& name) {
-    if (node->getName() == name)
-        return node;
-    for (const auto& child : node->getChildren()) {
-        if (engine::Node* found = findByName(child.get(), name))
-            return found;
-    }
-    return nullptr;
-}
 
 /// A five-pointed star drawn in one stroke around `centre`, 13 points an edge.
 std::vector<engine::Vec2> starStroke(engine::Vec2 centre, float radius) {
@@ -41,143 +28,128 @@ std::vector<engine::Vec2> starStroke(engine::Vec2 centre, float radius) {
     return points;
 }
 
-class Round14Test : public GameTest {
+class Round14Test : public test_support::RoundOnStage<Round14> {
   protected:
     void SetUp() override {
-        engine.audio().setObserver(&sounds);
-        auto scene = Round14::scene();
-        ASSERT_TRUE(scene);
-        engine.director().pushScene(scene);
-        clock.advance(0.5);
-        round = dynamic_cast<Round14*>(scene->getChildren().front().get());
-        ASSERT_NE(round, nullptr);
-        star = findByName(round, "m_spFiveStar");
-        trojan = findByName(round, "m_spTrojan");
+        ASSERT_NO_FATAL_FAILURE(openRound(14));
+        star = round_->findDescendantByName("m_spFiveStar");
+        trojan = round_->findDescendantByName("m_spTrojan");
         ASSERT_TRUE(star && trojan);
-        sounds.clear();
     }
-    void TearDown() override { engine.audio().setObserver(nullptr); }
 
     engine::Vec2 centreOf(const char* name) {
-        return findByName(round, name)->convertToWorldSpaceAR({0, 0});
+        return round_->findDescendantByName(name)->convertToWorldSpaceAR({0, 0});
     }
-    /// One finger along `points`, a frame per point, then lifted; whether the round took it.
+    /// One finger along `points`, a frame per point, then lifted, given straight to the round's
+    /// touch handler; whether the round took it.
     bool draw(const std::vector<engine::Vec2>& points) {
         engine::Touch finger(0, points.front());
-        const bool taken = round->onTouchBegan(finger);
+        const bool taken = round_->onTouchBegan(finger);
         for (size_t i = 1; taken && i < points.size(); ++i) {
-            clock.advance(1.0 / 60);
+            wait(kFrame);
             finger.moveTo(points[i]);
-            round->onTouchMoved(finger);
+            round_->onTouchMoved(finger);
         }
         if (taken)
-            round->onTouchEnded(finger);
+            round_->onTouchEnded(finger);
         return taken;
     }
-    bool tap(engine::Vec2 at) { return draw({at}); }
+    bool tapOnRound(engine::Vec2 at) { return draw({at}); }
     void drawStar() { ASSERT_TRUE(draw(starStroke({560, 430}, 110))); }
 
     std::vector<engine::ParticleSystem*> trails() const {
         std::vector<engine::ParticleSystem*> found;
-        for (const auto& child : round->getChildren()) {
+        for (const auto& child : round_->getChildren()) {
             if (auto* trail = dynamic_cast<engine::ParticleSystem*>(child.get()))
                 found.push_back(trail);
         }
         return found;
     }
-    int played(const std::string& path) const {
-        int count = 0;
-        for (const auto& call : sounds.calls())
-            count += call.op == engine::AudioOp::PlayEffect && call.path == path;
-        return count;
-    }
 
-    engine::AudioRecorder sounds;
-    Round14* round = nullptr;
     engine::Node* star = nullptr;
     engine::Node* trojan = nullptr;
 };
 
 TEST_F(Round14Test, EachTouchReplacesTheTrailWhichFollowsTheFinger) {
-    ASSERT_TRUE(tap({300, 500}));
+    ASSERT_TRUE(tapOnRound({300, 500}));
     ASSERT_EQ(trails().size(), 1u);
     // Held here, so that the replaced trail can be looked at after it has left the round.
     engine::Ref<engine::ParticleSystem> first(trails().front());
     EXPECT_EQ(first->getZOrder(), 100);
 
     engine::Touch finger(0, {600, 520});
-    ASSERT_TRUE(round->onTouchBegan(finger));
+    ASSERT_TRUE(round_->onTouchBegan(finger));
     finger.moveTo({640, 540});
-    round->onTouchMoved(finger);
+    round_->onTouchMoved(finger);
     ASSERT_EQ(trails().size(), 1u);
     EXPECT_NE(trails().front(), first.get());
     EXPECT_EQ(first->getParent(), nullptr);
     EXPECT_EQ(trails().front()->getPosition(), (engine::Vec2{640, 540}));
-    round->onTouchEnded(finger);
+    round_->onTouchEnded(finger);
     EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
 TEST_F(Round14Test, ATrailThatRemovedItselfIsNotRemovedAgain) {
-    ASSERT_TRUE(tap({300, 500}));
-    clock.advance(4);  // its emission ends and its last glows fade
+    ASSERT_TRUE(tapOnRound({300, 500}));
+    wait(4);  // its emission ends and its last glows fade
     EXPECT_TRUE(trails().empty());
-    ASSERT_NE(round->trail(), nullptr);  // still held by the round
+    ASSERT_NE(round_->trail(), nullptr);  // still held by the round
 
-    ASSERT_TRUE(tap({320, 520}));
+    ASSERT_TRUE(tapOnRound({320, 520}));
     EXPECT_EQ(trails().size(), 1u);
 }
 
 TEST_F(Round14Test, TheDrawnStarRemovesTheTrailWhenTheStarHasChanged) {
     drawStar();
-    EXPECT_EQ(round->starStep(), 1);
-    EXPECT_EQ(played("wav/round14/change.mp3"), 1);
+    EXPECT_EQ(round_->starStep(), 1);
+    EXPECT_EQ(timesPlayed("wav/round14/change.mp3"), 1);
     ASSERT_EQ(trails().size(), 1u);
-    clock.advance(1.7);
-    EXPECT_EQ(round->starStep(), 2);
+    wait(1.7f);
+    EXPECT_EQ(round_->starStep(), 2);
     EXPECT_TRUE(trails().empty());
-    EXPECT_EQ(round->trail(), nullptr);
+    EXPECT_EQ(round_->trail(), nullptr);
     // The star is gold now, and later touches leave no trail.
     EXPECT_EQ(star->getColor(), (engine::Color3B{255, 214, 80}));
     drawStar();
     EXPECT_TRUE(trails().empty());
-    EXPECT_EQ(played("wav/round14/change.mp3"), 1);
+    EXPECT_EQ(timesPlayed("wav/round14/change.mp3"), 1);
 }
 
 TEST_F(Round14Test, ASecondTapOnTheStarWhileItBlushesIsIgnored) {
-    ASSERT_TRUE(tap(centreOf("m_touchStar")));
-    EXPECT_EQ(played("wav/round14/click.mp3"), 1);
-    clock.advance(0.5);  // the shake (0.28 s) is over, the blush (2 s) is not
+    ASSERT_TRUE(tapOnRound(centreOf("m_touchStar")));
+    EXPECT_EQ(timesPlayed("wav/round14/click.mp3"), 1);
+    wait(0.5f);  // the shake (0.28 s) is over, the blush (2 s) is not
     ASSERT_EQ(trojan->numberOfRunningActions(), 0u);
-    ASSERT_TRUE(tap(trojan->convertToWorldSpaceAR({0, 0})));
-    EXPECT_EQ(played("wav/round14/click.mp3"), 1);
+    ASSERT_TRUE(tapOnRound(trojan->convertToWorldSpaceAR({0, 0})));
+    EXPECT_EQ(timesPlayed("wav/round14/click.mp3"), 1);
     EXPECT_EQ(trojan->numberOfRunningActions(), 0u);
 
-    clock.advance(1.6);  // the blush is over: the next tap blushes again
-    ASSERT_TRUE(tap(centreOf("m_touchStar")));
-    EXPECT_EQ(played("wav/round14/click.mp3"), 2);
+    wait(1.6f);  // the blush is over: the next tap blushes again
+    ASSERT_TRUE(tapOnRound(centreOf("m_touchStar")));
+    EXPECT_EQ(timesPlayed("wav/round14/click.mp3"), 2);
 }
 
 TEST_F(Round14Test, TheFailingWalkLeavesTheStarsBlushAlone) {
-    ASSERT_TRUE(tap(centreOf("m_touchStar")));
-    clock.advance(0.5);
+    ASSERT_TRUE(tapOnRound(centreOf("m_touchStar")));
+    wait(0.5f);
     const engine::Color3B blushing = star->getColor();
     ASSERT_NE(blushing, engine::Color3B::white());
-    ASSERT_TRUE(tap(centreOf("m_touchNode")));
-    EXPECT_EQ(round->roundState(), kRoundFailed);
-    EXPECT_EQ(played("wav/round14/dead.mp3"), 1);
+    ASSERT_TRUE(tapOnRound(centreOf("m_touchNode")));
+    EXPECT_EQ(round_->roundState(), kRoundFailed);
+    EXPECT_EQ(timesPlayed("wav/round14/dead.mp3"), 1);
     EXPECT_GT(star->numberOfRunningActions(), 0u);
-    clock.advance(1.6);
+    wait(1.6f);
     EXPECT_EQ(star->getColor(), engine::Color3B::white());  // the blush ran to its end
 }
 
 TEST_F(Round14Test, OnceTheBoyWalksTouchesAreDeclined) {
-    ASSERT_TRUE(tap(centreOf("m_touchNode")));
-    engine::ParticleSystem* trail = round->trail();
-    EXPECT_FALSE(tap({560, 430}));
+    ASSERT_TRUE(tapOnRound(centreOf("m_touchNode")));
+    engine::ParticleSystem* trail = round_->trail();
+    EXPECT_FALSE(tapOnRound({560, 430}));
     EXPECT_FALSE(draw(starStroke({560, 430}, 110)));
-    EXPECT_EQ(round->trail(), trail);
-    EXPECT_EQ(round->starStep(), 0);
-    EXPECT_EQ(played("wav/round14/change.mp3"), 0);
+    EXPECT_EQ(round_->trail(), trail);
+    EXPECT_EQ(round_->starStep(), 0);
+    EXPECT_EQ(timesPlayed("wav/round14/change.mp3"), 0);
 }
 
 // A stroke that starts on the boy has started the failing walk; the star it draws must not cut
@@ -186,12 +158,9 @@ TEST_F(Round14Test, AStarDrawnFromTheBoyStillEndsInTheFailure) {
     // Its first point lies on the boy.
     const std::vector<engine::Vec2> stroke = starStroke({250, 330}, 110);
     ASSERT_TRUE(draw(stroke));
-    EXPECT_EQ(round->starStep(), 0);
-    clock.advance(3.0);
-    bool overlayShown = false;
-    for (const auto& child : round->getChildren())
-        overlayShown = overlayShown || dynamic_cast<OverMenu*>(child.get()) != nullptr;
-    EXPECT_TRUE(overlayShown);
+    EXPECT_EQ(round_->starStep(), 0);
+    wait(3.0f);
+    EXPECT_EQ(resultPanels(), 1);
 }
 
 }  // namespace
