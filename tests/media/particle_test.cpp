@@ -55,7 +55,8 @@ TEST_F(ParticleTest, BadFilesGiveNoSystemAndNameTheFile) {
 }
 
 // Found by the fuzzer: a rate so large that counting the frame's particles down one by one
-// never ended, a pool size too large for any memory, and a blend factor past any int.
+// never ended, a pool size too large for any memory, a blend factor past any int, and such a
+// rate of particles without a life.
 TEST_F(ParticleTest, AbsurdRatesAndPoolsStayWithinTheLimit) {
     auto system = ParticleSystem::create("fuzz/emission_rate_beyond_float_steps.plist");
     ASSERT_TRUE(system);
@@ -79,6 +80,12 @@ TEST_F(ParticleTest, AbsurdRatesAndPoolsStayWithinTheLimit) {
     auto flood = onStage(ParticleSystem::createWithConfig(huge, nullptr));
     clock.step(2);
     EXPECT_EQ(flood->particleCount(), static_cast<size_t>(engine::kMostParticles));
+
+    // Particles that die at birth leave their room free; a frame still tries no more of them
+    // than the room holds.
+    auto stillborn = onStage(ParticleSystem::createWithConfig(steady(3e38f, -1, -1), nullptr));
+    clock.step(2);
+    EXPECT_EQ(stillborn->particleCount(), 0u);
 }
 
 TEST_F(ParticleTest, EmitsRateTimesTime) {

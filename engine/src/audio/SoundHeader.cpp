@@ -109,8 +109,15 @@ std::optional<std::size_t> xingBytes(std::span<const std::uint8_t> file, std::si
     return bigEndian32(file.subspan(bytesField, 4));
 }
 
-// Every frame is counted, resynchronising over junk between them as decoders do, so the length
-// is what the decoder will really make of the file.
+// Reads the frames in step, resynchronising over junk between them as decoders do. Frames of a
+// stated bit rate are counted there: whatever a decoder makes of others that the walk passes
+// over, their bytes bound it (see limits::kMostEffectBytes). A frame of a free bit rate can be
+// a few bytes long, though, and a decoder that loses step plays one wherever its header
+// stands, even inside what the walk takes for another frame's body (found by the fuzzer twice:
+// six-byte frames of 26 ms each out of step, then inside the body of a layer I frame): every
+// such header anywhere counts as a frame. A decoder plays every frame at the rate of the one it
+// took for the first (found by the fuzzer too: layer I frames at 32 kHz behind one at 22.05 kHz
+// played 45% longer), so the length counts them all at the slowest rate among them.
 std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::string& why) {
     why = "is not an MP3 or WAV sound";
     // The mixer takes a file for an MP3 by its tag or its first frame; anything else it would
@@ -121,11 +128,17 @@ std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::stri
         return std::nullopt;
     SoundHeader header;
     bool first = true;
-    // A decoder plays every frame at the rate of the one it took for the first (found by the
-    // fuzzer: layer I frames at 32 kHz behind one at 22.05 kHz played 45% longer), so the
-    // length counts them all at the slowest rate in the stream.
     double samples = 0;
     int slowestRate = INT_MAX;
+    const auto count = [&](const Mp3Frame& frame) {
+        samples += frame.samples;
+        slowestRate = std::min(slowestRate, frame.sampleRate);
+    };
+    for (std::size_t at = 0; at + 4 <= file.size(); ++at) {
+        Mp3Frame frame;
+        if (readFrameHeader(file.subspan(at, 4), frame) == FrameRead::FreeBitRate)
+            count(frame);
+    }
     // True where a frame is due: at the start, and right after each frame.
     bool inStep = true;
     for (std::size_t at = id3v2Size(file); at + 4 <= file.size();) {
@@ -136,16 +149,12 @@ std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::stri
                 inStep = false;
                 continue;
             case FrameRead::FreeBitRate:
-                // Its length cannot be told from its header: a stream of them is refused. Out
-                // of step it may be junk that only looks like one, but a decoder resynchronising
-                // there plays it (found by the fuzzer: six-byte frames of 26 ms each, 5.9 s from
-                // 1.4 KB), so it counts as a frame and the search goes on from its next byte.
+                // Its length cannot be told from its header: a stream of them is refused; out
+                // of step it may be junk that only looks like one.
                 if (inStep) {
                     why = "is an MP3 with a free bit rate, which is not read";
                     return std::nullopt;
                 }
-                samples += frame.samples;
-                slowestRate = std::min(slowestRate, frame.sampleRate);
                 ++at;
                 continue;
             case FrameRead::Frame:
@@ -155,8 +164,7 @@ std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::stri
         if (first)
             header.declaredBytes = xingBytes(file, at);
         first = false;
-        samples += frame.samples;
-        slowestRate = std::min(slowestRate, frame.sampleRate);
+        count(frame);
         at += frame.bytes;
     }
     if (first)

@@ -41,6 +41,11 @@ unsigned bigEndian16(std::span<const std::uint8_t> bytes, size_t at) {
     return (unsigned{bytes[at]} << 8) | bytes[at + 1];
 }
 
+std::uint32_t bigEndian32(std::span<const std::uint8_t> bytes, size_t at) {
+    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+           (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+}
+
 // The frame header (SOFn) of a JPEG gives its size; it comes before the first scan.
 std::optional<PictureSize> jpegSize(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 4 || bytes[0] != 0xff || bytes[1] != 0xd8)
@@ -88,6 +93,23 @@ std::optional<std::string> sizeRefused(PictureSize size) {
     if (std::int64_t{size.width} * size.height > limits::kMostPicturePixels)
         return declared + ", over the limit of " + std::to_string(limits::kMostPicturePixels) +
                " pixels in all";
+    return std::nullopt;
+}
+
+// The chunk of a PNG whose declared length runs past the end of the file, if one does: libpng
+// allocates a chunk's declared length before it reads the chunk (found by the fuzzer: a
+// 147-byte picture whose text chunk declares 1.7 GB).
+std::optional<std::string> chunkPastTheEnd(std::span<const std::uint8_t> bytes) {
+    for (size_t at = 8; at + 8 <= bytes.size();) {
+        const std::uint32_t length = bigEndian32(bytes, at);
+        const std::string type(reinterpret_cast<const char*>(bytes.data()) + at + 4, 4);
+        if (length > bytes.size() - at - 8)  // its data, before the checksum
+            return "is cut off (its chunk \"" + type + "\" declares " + std::to_string(length) +
+                   " bytes, past the end of the file)";
+        if (type == "IEND")
+            break;
+        at += 12 + static_cast<size_t>(length);
+    }
     return std::nullopt;
 }
 
@@ -159,6 +181,10 @@ std::optional<DecodedImage> decodeJpeg(const std::vector<std::uint8_t>& bytes, s
 }  // namespace
 
 std::optional<std::string> pictureRefused(const std::vector<std::uint8_t>& bytes) {
+    if (isPng(bytes)) {
+        if (auto past = chunkPastTheEnd(bytes))
+            return past;
+    }
     const std::optional<PictureSize> size = isPng(bytes) ? pngSize(bytes) : jpegSize(bytes);
     if (!size)
         return kUndecodable;

@@ -201,8 +201,12 @@ void ParticleSystem::update(float dt) {
             const Vec2 emitter = convertToWorldSpace(getAnchorPointInPoints());
             const size_t capacity = static_cast<size_t>(std::max(config_.maxParticles, 0));
             emitCounter_ += emitting * config_.emissionRate;
-            // A small tolerance keeps float steps from losing a particle at whole counts.
-            while (emitCounter_ >= 1 - 1e-4f && particles_.size() < capacity) {
+            // A small tolerance keeps float steps from losing a particle at whole counts. No
+            // more are emitted than there is room for, even when they die at birth and leave
+            // the room free (found by the fuzzer: no life at a rate of 2^31 a second took
+            // half a minute a frame).
+            for (size_t room = capacity - std::min(capacity, particles_.size());
+                 emitCounter_ >= 1 - 1e-4f && room > 0; --room) {
                 emitCounter_ -= 1;
                 emit(emitter);
             }
