@@ -86,6 +86,15 @@ TEST_F(PictureSetTest, APictureTheDoubleSetLacksOrBreaksIsShownFromThePlainSet) 
     EXPECT_EQ(errorsMentioning("sheets@2x/nested.png"), 1);
 }
 
+TEST_F(PictureSetTest, APictureThePlainSetLacksIsShownFromTheDoubleSetAtItsDesignSize) {
+    Ref<Texture2D> only = engine.textures().addImage("doubled/only.png");
+    EXPECT_FALSE(only->isPlaceholder());
+    EXPECT_EQ(only->pixelsWide(), 8);
+    EXPECT_EQ(only->contentScale(), 2);
+    EXPECT_EQ(only->getContentSize(), (Size{4, 2}));
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(PictureSetTest, TheTransitionSheetsFramesKeepTheirRectanglesOnTheDoublePage) {
     engine.director().setContentScaleFactor(2);
     ASSERT_TRUE(engine.spriteFrames().addSpriteFramesWithFile("tps/transition.plist"));

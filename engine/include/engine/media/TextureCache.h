@@ -3,7 +3,8 @@
 // Two sets of pictures: the plain one at one pixel per design unit, and the double one at two,
 // in a folder beside each top folder ("image@2x/round1/bg.png" for "image/round1/bg.png"). The
 // content scale (the screen's pixels per design unit) chooses: the double set from 1.5 up, for
-// the pictures it has. Either way a texture keeps its design size, so nothing else changes.
+// the pictures it has; below, the plain set, or the double one for a picture the plain set
+// lacks. Either way a texture keeps its design size, so nothing else changes.
 #pragma once
 
 #include <cstdint>
