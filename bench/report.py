@@ -236,54 +236,74 @@ MIB = 1048576
 # What the page downloads, in the order a person's first visit needs it.
 WEB_FILES = [("twenty-tricks.wasm", "the game's code (WebAssembly)"),
              ("twenty-tricks.js", "its JavaScript glue"),
-             ("twenty-tricks.data", "pictures, sounds, layouts and fonts"),
+             ("twenty-tricks.data", "sounds, layouts, fonts and sheets"),
+             ("pictures-1x.js", "the plain pictures' loader"),
+             ("pictures-1x.data", "the plain pictures (under 1.5 screen pixels a design unit)"),
+             ("pictures-2x.js", "the double pictures' loader"),
+             ("pictures-2x.data", "the double pictures (from 1.5 up: phones)"),
              ("index.html", "the page"), ("page.js", "the page's script"),
              ("page.css", "the page's style"), ("sw.js", "the service worker"),
              ("manifest.webmanifest", "the web app manifest")]
+# What one screen downloads: everything but the other picture set.
+WEB_SCREENS = [("desktop", "a desktop page (960 x 640, plain pictures)", "pictures-2x"),
+               ("phone", "a phone (844 x 390 at 3 device pixels a CSS pixel, double pictures)",
+                "pictures-1x")]
 
 
 def web_section(web):
     files = web["download"]
-    total = {kind: sum(f[kind] for f in files.values()) for kind in ("bytes", "gzip", "brotli")}
-    visit = web.get("first_visit", {})
-    title = web["first_title_frame"]
+    kinds = ("bytes", "gzip", "brotli")
+    visits = web.get("first_visit", {})
     busy, native = web["busiest_round"], web.get("native_window")
     lines = ["## In the browser", "",
              f"The WebAssembly build (`scripts/build-web.sh`) served on 127.0.0.1 and opened in "
              f"Debian's headless Chromium {web['chromium']}, WebGL drawn by its software "
-             f"renderer (SwiftShader), at {web['viewport']['width']} x "
-             f"{web['viewport']['height']} CSS pixels (tests/web/measure.mjs). Targets: the title "
-             "drawn within 2 s of navigation, a first download under 8 MB.", "",
+             f"renderer (SwiftShader), with a fresh profile (tests/web/measure.mjs). A page "
+             "downloads one of the two picture packages, the one its screen shows. Targets: the "
+             "title drawn within 2 s of navigation, a first download under 8 MB.", "",
              "| File | What | Bytes (MB) | gzip (MB) | brotli (MB) |", "|---|---|---:|---:|---:|"]
     for name, what in WEB_FILES:
         f = files.get(name)
         if f:
             lines.append(f"| {name} | {what} | {f['bytes'] / 1e6:.3f} | {f['gzip'] / 1e6:.3f} | "
                          f"{f['brotli'] / 1e6:.3f} |")
-    lines.append(f"| all | | {total['bytes'] / 1e6:.3f} | {total['gzip'] / 1e6:.3f} | "
-                 f"{total['brotli'] / 1e6:.3f} |")
-    lines.append("")
-    first_bytes = visit.get("bytes_with_offline_copy")
-    lines += ["| Figure | Measured | Target | |", "|---|---:|---:|---|"]
-    if first_bytes is not None:
-        lines.append(f"| A first visit's download, the offline copy included (the server "
-                     f"compresses nothing; the service worker's copy is revalidated, not fetched "
-                     f"again) | {first_bytes / 1e6:.2f} MB ({visit['bytes_to_title'] / 1e6:.2f} MB "
-                     f"before the title) | under 8 MB | {verdict(first_bytes / 1e6, 8)} |")
-        lines.append(f"| The same from a server that compresses with gzip | "
-                     f"{total['gzip'] / 1e6:.2f} MB | under 8 MB | "
-                     f"{verdict(total['gzip'] / 1e6, 8)} |")
-    runs = ", ".join(f"{t:.0f}" for t in title["runs"])
-    lines.append(f"| Navigation to the first drawn title frame, a fresh profile each time "
-                 f"(runs: {runs} ms) | {title['median_ms']:.0f} ms | under 2000 ms | "
-                 f"{verdict(title['median_ms'], 2000)} |")
+    lines += ["", "| Figure | Measured | Target | |", "|---|---:|---:|---|"]
+    misses = []
+    for key, screen, other in WEB_SCREENS:
+        visit = visits.get(key)
+        if not visit:
+            continue
+        needed = {kind: sum(f[kind] for name, f in files.items() if not name.startswith(other))
+                  for kind in kinds}
+        sent = visit["bytes_with_offline_copy"]
+        lines.append(f"| First visit of {screen}: what the server sent (it compresses nothing; "
+                     f"the service worker's copy is revalidated, not sent again) | "
+                     f"{sent / 1e6:.2f} MB | under 8 MB | {verdict(sent / 1e6, 8)} |")
+        lines.append(f"| The same files compressed by the server: gzip, brotli | "
+                     f"{needed['gzip'] / 1e6:.2f} MB, {needed['brotli'] / 1e6:.2f} MB | | |")
+        if sent >= 8e6:
+            misses.append(f"the browser build's first download on {key}: {sent / 1e6:.2f} MB "
+                          "(target 8 MB)")
+    for key, screen in (("first_title_frame", "a desktop page (960 x 640)"),
+                        ("first_title_frame_phone", "a phone (844 x 390, 3 device pixels)")):
+        title = web.get(key)
+        if not title:
+            continue
+        runs = ", ".join(f"{t:.0f}" for t in title["runs"])
+        lines.append(f"| Navigation to the first drawn title frame on {screen}, nothing cached "
+                     f"(runs: {runs} ms) | {title['median_ms']:.0f} ms | under 2000 ms | "
+                     f"{verdict(title['median_ms'], 2000)} |")
+        if title["median_ms"] >= 2000:
+            misses.append(f"the browser build's first title frame ({key}): "
+                          f"{title['median_ms']:.0f} ms (target 2 s)")
     lines.append("")
     lines += [f"{busy['round']}, the round with the costliest frames, kept busy as a player does "
-              "(the accelerator tapped twice: the boy skating, the gauge and the rink moving), "
-              "for five seconds. The page's step and draw is the game's own work on the page's "
-              "thread, the drawing handed to the GPU process; the CPU time per frame counts every "
-              "process of the browser (or every thread of the native game in its window under "
-              "Xvfb, the Mesa software rasterizer drawing), as both draw every pixel on the CPU.",
+              "(the accelerator tapped twice: the boy skating, the gauge and the rink moving) "
+              f"for five seconds at {web['viewport']['width']} x {web['viewport']['height']}. The "
+              "page's step and draw is the game's own work on the page's thread, the drawing "
+              "handed to the GPU process; the CPU time per frame counts every process of the "
+              "browser, or every thread of the native game in its window under Xvfb (Mesa's "
+              "software rasterizer), as both draw every pixel on the CPU.",
               "", "| Figure | In the page | Native window |", "|---|---:|---:|"]
     native_cpu = f"{native['cpu_ms_per_frame']:.1f} ms" if native else "not measured"
     native_rss = f"{native['resident_mib']:.0f} MiB" if native else "not measured"
@@ -304,15 +324,7 @@ def web_section(web):
                  f"{resident.get('renderer', 0):.0f} MiB (the whole browser: {parts}) | "
                  f"{native_rss} |")
     lines.append("")
-    misses = []
-    if first_bytes is not None and first_bytes >= 8e6:
-        misses.append(f"the browser build's first download: {first_bytes / 1e6:.2f} MB "
-                      "(target 8 MB)")
-    if title["median_ms"] >= 2000:
-        misses.append(f"the browser build's first title frame: {title['median_ms']:.0f} ms "
-                      "(target 2 s)")
     return lines, misses
-
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])

@@ -25,10 +25,14 @@ const out = path.resolve(option('--out', 'web.json'));
 const runs = Number(option('--runs', '5'));
 const BUSIEST_ROUND = option('--round', 'Round17');
 const VIEWPORT = { width: 960, height: 640 };
+// A phone held sideways, 3 device pixels a CSS pixel: the double picture set.
+const PHONE_SCREEN = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true,
+                       hasTouch: true };
 const PLAY_SECONDS = 5;
 // The round is made busy as a player would: the accelerator tapped twice, the boy skating at
 // the middle speed with the gauge and the rink moving.
 const ACCELERATOR_TAPS = 2;
+const BUSY_TIMELINE = '"name":"midspeed"';
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -43,8 +47,9 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 function downloadSizes() {
   const files = {};
-  for (const name of ['twenty-tricks.wasm', 'twenty-tricks.js', 'twenty-tricks.data', 'index.html',
-                      'page.js', 'page.css', 'sw.js', 'manifest.webmanifest']) {
+  for (const name of ['twenty-tricks.wasm', 'twenty-tricks.js', 'twenty-tricks.data',
+                      'pictures-1x.js', 'pictures-1x.data', 'pictures-2x.js', 'pictures-2x.data',
+                      'index.html', 'page.js', 'page.css', 'sw.js', 'manifest.webmanifest']) {
     const bytes = readFileSync(path.join(pageFolder, name));
     files[name] = {
       bytes: bytes.length,
@@ -55,28 +60,28 @@ function downloadSizes() {
   return files;
 }
 
-// A person's first visit: the bytes the server sends (it compresses nothing) until the title
-// is drawn and the offline copy is in place, the service worker's own requests included.
-async function firstVisit(browser, server) {
-  const context = await browser.newContext({ viewport: VIEWPORT });
+// A person's first visit on a screen: the bytes the server sends (it compresses nothing) until
+// the title is drawn and the offline copy is in place, the service worker's own requests
+// included.
+async function firstVisit(browser, server, screen) {
+  const context = await browser.newContext(screen);
   const page = await context.newPage();
   const before = server.bodyBytesSent();
   await page.goto(`${server.origin}/index.html`);
   await page.waitForFunction(() => window.Module && Module.framesDrawn > 0, null, { timeout: 60000 });
   const toTitle = server.bodyBytesSent() - before;
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(async () => (await caches.keys()).length > 0);
-  await sleep(1000);
+  await page.waitForFunction(() => window.offlineCopyKept, null, { timeout: 60000 });
+  await sleep(500);
   const withOfflineCopy = server.bodyBytesSent() - before;
   await context.close();
   return { bytes_to_title: toTitle, bytes_with_offline_copy: withOfflineCopy };
 }
 
-// Navigation to the first drawn title frame, in a fresh context each time.
-async function firstFrame(browser, origin) {
+// Navigation to the first drawn title frame on a screen, in a fresh context each time.
+async function firstFrame(browser, origin, screen) {
   const times = [];
   for (let i = 0; i < runs; ++i) {
-    const context = await browser.newContext({ viewport: VIEWPORT });
+    const context = await browser.newContext(screen);
     const page = await context.newPage();
     await page.goto(`${origin}/index.html`);
     await page.waitForFunction(() => window.Module && Module.framesDrawn > 0, null, { timeout: 60000 });
@@ -152,13 +157,16 @@ async function busiestRound(chromium, origin, accelerator) {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
-  await page.goto(`${origin}/index.html?start=${BUSIEST_ROUND}`);
+  let busy = false;
+  page.on('console', (message) => { busy ||= message.text().includes(BUSY_TIMELINE); });
+  await page.goto(`${origin}/index.html?start=${BUSIEST_ROUND}&events=console`);
   await page.waitForFunction(() => window.Module && Module.framesDrawn > 60, null, { timeout: 60000 });
   const { x, y } = toPage(VIEWPORT, accelerator);
   for (let i = 0; i < ACCELERATOR_TAPS; ++i) {
     await page.mouse.click(x, y);
     await sleep(500);
   }
+  if (!busy) throw new Error(`the page's ${BUSIEST_ROUND} did not start ${BUSY_TIMELINE}`);
   const browser = browserPid();
   const cpuBefore = treeCpu(browser);
   const figures = await page.evaluate((seconds) => new Promise((resolve) => {
@@ -206,7 +214,10 @@ async function nativeWindow(accelerator) {
                               '-nolisten', 'tcp'], { stdio: 'ignore' });
   await sleep(1000);
   const environment = { ...process.env, DISPLAY: display };
-  const game = spawn(nativeGame, ['--start', BUSIEST_ROUND], { env: environment, stdio: 'ignore' });
+  const folder = mkdtempSync(path.join(tmpdir(), 'twenty-tricks-window-'));
+  const events = path.join(folder, 'events.jsonl');
+  const game = spawn(nativeGame, ['--start', BUSIEST_ROUND, '--save-dir', folder, '--events', events],
+                     { env: environment, stdio: 'ignore' });
   await sleep(2000);
   // The window opens at the screen's size, in its corner: design points map as in the page.
   const { x, y } = toPage(VIEWPORT, accelerator);
@@ -215,12 +226,15 @@ async function nativeWindow(accelerator) {
                  { env: environment });
     await sleep(500);
   }
+  const busy = readFileSync(events, 'utf8').includes(BUSY_TIMELINE);
   const before = cpuSeconds(game.pid);
   await sleep(PLAY_SECONDS * 1000);
   const spent = cpuSeconds(game.pid) - before;
   const resident = Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${game.pid}/status`, 'utf8'))[1]);
   game.kill();
   xvfb.kill();
+  rmSync(folder, { recursive: true, force: true });
+  if (!busy) throw new Error(`the window's ${BUSIEST_ROUND} did not start ${BUSY_TIMELINE}`);
   return { round: BUSIEST_ROUND, cpu_ms_per_frame: (1000 * spent) / (60 * PLAY_SECONDS),
            resident_mib: resident / 1024 };
 }
@@ -243,8 +257,12 @@ const server = await serve({ '/': pageFolder });
 const browser = await launch();
 const result = {
   download: downloadSizes(),
-  first_visit: await firstVisit(browser, server),
-  first_title_frame: await firstFrame(browser, server.origin),
+  first_visit: {
+    desktop: await firstVisit(browser, server, { viewport: VIEWPORT }),
+    phone: await firstVisit(browser, server, PHONE_SCREEN),
+  },
+  first_title_frame: await firstFrame(browser, server.origin, { viewport: VIEWPORT }),
+  first_title_frame_phone: await firstFrame(browser, server.origin, PHONE_SCREEN),
   busiest_round: await busiestRound(browser, server.origin, accelerator),
   native_window: await nativeWindow(accelerator),
   chromium: browser.version(),
