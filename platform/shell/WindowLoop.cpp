@@ -35,7 +35,11 @@ bool WindowLoop::open() {
                      "twenty-tricks: cannot open a window (no display?). Try ./play --headless\n");
         return false;
     }
+#ifndef __EMSCRIPTEN__
+    // A page's canvas is the size the browser gives it: a floor there would stretch the
+    // picture on a narrow page instead of letterboxing it.
     window_->setMinimumSize(kMinimumWidth, kMinimumHeight);
+#endif
     window_->setIcon("icon.png");
     if (options.fullscreen)
         window_->setFullscreen(true);

@@ -1,15 +1,20 @@
-// Debian's headless Chromium, driven by playwright-core, drawing WebGL in software.
+// Debian's headless Chromium, driven by playwright-core, drawing WebGL in software. Its autoplay
+// rule is a phone's: no sound until the player has done something.
 import { chromium } from 'playwright-core';
 
 export const CHROMIUM = process.env.TT_CHROMIUM || '/usr/bin/chromium';
+const ARGUMENTS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+                   '--disable-background-networking', '--no-first-run'];
 
-export function launch() {
-  return chromium.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--disable-background-networking', '--no-first-run',
-           '--autoplay-policy=no-user-gesture-required'],
+/// A browser with a fresh profile; `extra` arguments after ours.
+export function launch(extra = []) {
+  return chromium.launch({ executablePath: CHROMIUM, headless: true, args: [...ARGUMENTS, ...extra] });
+}
+
+/// A browser on the profile folder `folder`, kept over restarts: resolves to its one context.
+export function launchOnProfile(folder, contextOptions) {
+  return chromium.launchPersistentContext(folder, {
+    executablePath: CHROMIUM, headless: true, args: ARGUMENTS, ...contextOptions,
   });
 }
 

@@ -2,11 +2,11 @@
 //   node run.mjs --page build/web --native build/release/platform/twenty-tricks --out DIR
 // every scenario script inside the page, real input on a phone-sized and a desktop-sized page,
 // the offline reload, and the page's pictures beside the native ones. Exits 1 on any failure.
-import { mkdirSync, readFileSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launch } from './browser.mjs';
-import { desktopChecks, playChecks } from './play.mjs';
+import { desktopChecks, failureChecks, loadingChecks, playChecks } from './play.mjs';
 import { runNative } from './positions.mjs';
 import { runScenarios } from './scenarios.mjs';
 import { screenChecks } from './screens.mjs';
@@ -59,14 +59,18 @@ if (wanted('scenarios')) {
 if (wanted('input')) {
   log('== real input ==');
   const positions = path.join(out, 'positions');
-  runNative(native, path.join(scripts, 'positions.play'), positions);
-  runNative(native, path.join(scripts, 'positions14.play'), positions);
+  for (const script of readdirSync(scripts).filter((name) => name.startsWith('positions'))) {
+    runNative(native, path.join(scripts, script), positions);
+  }
   const starPoints = JSON.parse(readFileSync(path.join(scenarios, 'round14/star.json'), 'utf8'));
+  // The phone's last check cuts the network: the others get a server of their own.
   let server = await serve(roots);
-  for (const [name, body] of playChecks({ browser, server, positions, starPoints })) await check(name, body);
+  for (const [name, body] of playChecks({ browser, server, positions, starPoints, out })) await check(name, body);
   await server.close();
   server = await serve(roots);
-  for (const [name, body] of desktopChecks({ browser, server, positions })) await check(name, body);
+  const checks = [...loadingChecks({ browser, server, out }), ...desktopChecks({ browser, server, positions }),
+                  ...failureChecks({ browser, server, out })];
+  for (const [name, body] of checks) await check(name, body);
   await server.close();
 }
 

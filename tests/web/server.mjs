@@ -1,7 +1,7 @@
 // A static file server on 127.0.0.1 for the tests: the built page at /, the scenario scripts
 // at /scenarios/. close() cuts the network for the offline test.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import path from 'node:path';
 
 const TYPES = {
@@ -30,11 +30,19 @@ export function serve(roots) {
       return;
     }
     try {
-      const body = await readFile(file);
+      const [body, info] = await Promise.all([readFile(file), stat(file)]);
+      // Validators, as a static host sends them: a revalidation of an unchanged file is a 304
+      // without its body.
+      const tag = `"${info.size}-${info.mtimeMs}"`;
+      const headers = { ETag: tag, 'Last-Modified': info.mtime.toUTCString(), 'Cache-Control': 'no-cache' };
+      if (request.headers['if-none-match'] === tag) {
+        response.writeHead(304, headers).end();
+        return;
+      }
       response.writeHead(200, {
+        ...headers,
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
         'Content-Length': body.length,
-        'Cache-Control': 'no-cache',
       });
       response.end(body);
     } catch {

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -37,11 +36,15 @@ std::optional<std::string> FileUtils::readText(const std::string& name) const {
     std::ifstream in(fullPathForFilename(name), std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Block by block: a stream buffer copied into a string stream goes a character at a time,
+    // which costs the browser build most of a second at start for the music alone.
+    std::string text;
+    std::string block(64 * 1024, '\0');
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+        text.append(block.data(), static_cast<size_t>(in.gcount()));
     if (in.bad())
         return std::nullopt;
-    return text.str();
+    return text;
 }
 
 std::optional<std::vector<std::uint8_t>> FileUtils::readBinary(const std::string& name) const {

@@ -40,9 +40,7 @@ std::string syncFolderOf(const std::string& path) {
     return error;
 }
 
-}  // namespace
-
-std::string replaceFileAtomically(const std::string& path, std::string_view contents) {
+std::string replace(const std::string& path, std::string_view contents) {
     const std::string temporary = path + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -64,6 +62,12 @@ std::string replaceFileAtomically(const std::string& path, std::string_view cont
         return error;
     }
     return syncFolderOf(path);
+}
+
+}  // namespace
+
+void replaceFileAtomically(const std::string& path, std::string_view contents, FileReplaced done) {
+    done(replace(path, contents));
 }
 
 }  // namespace engine

@@ -105,17 +105,27 @@ void KeyValueStore::flush() {
         notify(StoreEventKind::Flush, {}, 0);  // the copy that holds the folder saves
         return;
     }
-    const std::string error = replaceFileAtomically(path(), serialise());
+    pending_ = false;
+    // The browser tells of a kept file later; by then this store may be gone.
+    replaceFileAtomically(path(), serialise(),
+                          [this, alive = std::weak_ptr<bool>(alive_)](const std::string& error) {
+                              if (!alive.expired())
+                                  finishFlush(error);
+                          });
+}
+
+void KeyValueStore::finishFlush(const std::string& error) {
     if (error.empty()) {
-        pending_ = false;
         writeFailureReported_ = false;
-    } else if (!writeFailureReported_) {
-        // Once is enough: the game keeps playing from memory and later flushes try again.
-        writeFailureReported_ = true;
-        logError("store: %s; progress is kept in memory only", error.c_str());
-    }
-    if (!error.empty())
+    } else {
+        pending_ = true;
+        if (!writeFailureReported_) {
+            // Once is enough: the game keeps playing from memory and later flushes try again.
+            writeFailureReported_ = true;
+            logError("store: %s; progress is kept in memory only", error.c_str());
+        }
         raise(StoreProblem::CannotSave);
+    }
     notify(StoreEventKind::Flush, {}, error.empty() ? 1 : 0);
 }
 

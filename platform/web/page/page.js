@@ -57,7 +57,7 @@
   async function download(url) {
     let response;
     try {
-      response = await fetch(url);
+      response = await fetch(url, { cache: 'no-cache' });
     } catch (error) {
       throw new Error(`Cannot download ${url}: the network is unreachable (${error.message}).`);
     }
@@ -108,18 +108,96 @@
   }
 
   // --- saved progress -------------------------------------------------------------------------
-  // The game keeps each file it saves in local storage under the file's path (the engine's
-  // store/AtomicFileWeb.cpp); they go back into the game's file system before it starts.
+  // Each file the game saves reaches keepFile (the engine's store/AtomicFileWeb.cpp) and is kept
+  // twice. Local storage takes it at once and has it after a reload even when the page goes
+  // away the next moment, but the browser writes it to disk only seconds later. A strict
+  // IndexedDB transaction completes once the disk has it: that is when the game hears its flush
+  // done, so a flush it has reported survives a crash of the browser. Both copies carry a
+  // generation and the start takes the newer one. A play script's run keeps its files in local
+  // storage only and hears at once, so its event log has each flush in the frame it happens.
   const KEPT = 'twenty-tricks:';
-  function restoreSaves(seedFiles) {
-    const FS = Module.FS;
-    FS.mkdirTree(saveDir);
+  const DATABASE = 'twenty-tricks';
+  const FILES = 'files';
+  let generation = 0;
+  let database = null;
+
+  // The page's IndexedDB, or null where the browser gives none (local storage alone then).
+  function openDatabase() {
+    return new Promise((resolve) => {
+      try {
+        const request = indexedDB.open(DATABASE, 1);
+        request.onupgradeneeded = () => request.result.createObjectStore(FILES);
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => resolve(null);
+        request.onblocked = () => resolve(null);
+      } catch (error) {
+        resolve(null);
+      }
+    });
+  }
+
+  // The kept files as a map from path to the newer copy, {generation, text}.
+  async function keptFiles() {
+    const files = new Map();
+    const take = (path, copy) => {
+      if (!copy || typeof copy.text !== 'string' || !Number.isFinite(copy.generation)) return;
+      const known = files.get(path);
+      if (!known || known.generation < copy.generation) files.set(path, copy);
+      generation = Math.max(generation, copy.generation);
+    };
     for (let i = 0; i < localStorage.length; ++i) {
       const key = localStorage.key(i);
       if (!key.startsWith(KEPT)) continue;
-      const file = key.slice(KEPT.length);
+      try {
+        take(key.slice(KEPT.length), JSON.parse(localStorage.getItem(key)));
+      } catch (error) {
+        // a damaged copy: the other one counts
+      }
+    }
+    database = await openDatabase();
+    if (database) {
+      await new Promise((resolve) => {
+        const request = database.transaction(FILES).objectStore(FILES).openCursor();
+        request.onsuccess = () => {
+          const cursor = request.result;
+          if (!cursor) return resolve();
+          take(cursor.key, cursor.value);
+          cursor.continue();
+        };
+        request.onerror = () => resolve();
+      });
+    }
+    return files;
+  }
+
+  function keepFile(path, text, pending) {
+    const copy = { generation: ++generation, text };
+    let kept = true;
+    try {
+      localStorage.setItem(KEPT + path, JSON.stringify(copy));
+    } catch (error) {
+      kept = false;
+    }
+    const answer = (done) => Module._tt_web_file_kept(pending, done ? 1 : 0);
+    if (scriptUrl || !database) return answer(kept);
+    try {
+      const transaction = database.transaction(FILES, 'readwrite', { durability: 'strict' });
+      transaction.objectStore(FILES).put(copy, path);
+      transaction.oncomplete = () => answer(true);
+      transaction.onabort = () => answer(kept);
+      transaction.commit();
+    } catch (error) {
+      answer(kept);
+    }
+  }
+
+  // The kept files, then the saved progress a test starts from, go into the game's memory.
+  function restoreSaves(kept, seedFiles) {
+    const FS = Module.FS;
+    FS.mkdirTree(saveDir);
+    for (const [file, copy] of kept) {
       FS.mkdirTree(file.slice(0, file.lastIndexOf('/')) || '/');
-      FS.writeFile(file, localStorage.getItem(key));
+      FS.writeFile(file, copy.text);
     }
     for (const [file, bytes] of seedFiles) FS.writeFile(file, new Uint8Array(bytes));
   }
@@ -143,6 +221,17 @@
     if (Module._tt_web_back) Module._tt_web_back();
     armBackKey();
   });
+
+  // Browsers hold a page's audio until the player has done something. SDL asks to resume on
+  // the first touchstart, which is not yet such a gesture on a phone, and then stops asking; so
+  // the page asks again at every gesture's end until the sound runs.
+  function resumeSound() {
+    const audio = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === 'suspended') audio.resume();
+  }
+  for (const type of ['touchend', 'pointerup', 'click', 'keydown']) {
+    window.addEventListener(type, resumeSound, { capture: true, passive: true });
+  }
 
   function reportVisibility() {
     if (Module._tt_web_visibility) Module._tt_web_visibility(document.hidden ? 1 : 0);
@@ -178,19 +267,26 @@
 
   // --- the start ------------------------------------------------------------------------------
   async function start() {
+    // The downloads go first: the WebGL check can take a moment of its own (a software
+    // renderer starting up), and the network goes on meanwhile. The code compiles as soon as
+    // it is here, while the pictures and sounds still arrive.
+    const compiled = download('twenty-tricks.wasm').then((bytes) => WebAssembly.compile(bytes));
+    const everything = Promise.all([
+      compiled,
+      download('twenty-tricks.data'),
+      scriptFiles(),
+      params.has('store') ? download(params.get('store')) : Promise.resolve(null),
+      keptFiles(),
+    ]);
+    everything.catch(() => {}); // a failure is shown once, below
     if (!webglAvailable()) {
       showError('This browser gives the page no WebGL, which the game draws with. ' +
                 'Turn on hardware acceleration or try another browser.');
       return;
     }
-    let wasm, data, scripts, store;
+    let wasm, data, scripts, store, kept;
     try {
-      [wasm, data, scripts, store] = await Promise.all([
-        download('twenty-tricks.wasm'),
-        download('twenty-tricks.data'),
-        scriptFiles(),
-        params.has('store') ? download(params.get('store')) : Promise.resolve(null),
-      ]);
+      [wasm, data, scripts, store, kept] = await everything;
     } catch (error) {
       showError(error.message);
       return;
@@ -200,7 +296,11 @@
     window.Module = {
       arguments: args,
       canvas: byId('canvas'),
-      wasmBinary: wasm,
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm),
+          (error) => showError('The game\'s code does not start in this browser: ' + error.message));
+        return {};
+      },
       getPreloadedPackage: () => data,
       print: (line) => console.log(line),
       printErr: (line) => {
@@ -210,7 +310,7 @@
       },
       preRun: [
         () => {
-          restoreSaves(seedFiles);
+          restoreSaves(kept, seedFiles);
           for (const [path, text] of scripts) {
             Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
             Module.FS.writeFile(path, text);
@@ -218,7 +318,8 @@
         },
       ],
       onAbort: (what) => showError(['The game stopped: ' + what, ...recentErrors].join('\n')),
-      // Called by the game (platform/web/WebMain.cpp).
+      // Called by the game (platform/web/WebMain.cpp and the engine's store/AtomicFileWeb.cpp).
+      keepFile,
       frameDrawn: (milliseconds) => {
         const times = Module.frameTimes;
         if (times.length === 0) {

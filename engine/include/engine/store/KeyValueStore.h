@@ -109,6 +109,8 @@ class KeyValueStore {
     static std::optional<Entries> parse(std::string_view text);
     static bool parseEntry(std::string_view line, Entries* entries);
     void set(std::string_view key, Kind kind, int value);
+    /// What a flush does once its file is kept or has failed.
+    void finishFlush(const std::string& error);
     const Entry* find(std::string_view key);
     std::string serialise() const;
     void moveAside(const char* reason);
@@ -128,6 +130,8 @@ class KeyValueStore {
     /// Per problem: met this run, and told to the handler.
     bool met_[2] = {};
     bool told_[2] = {};
+    /// Expires with the store, so a flush that ends after it is a no-op.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine
