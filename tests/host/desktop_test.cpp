@@ -283,6 +283,32 @@ TEST_F(DesktopTest, TheWindowOpensAtItsSizeFillsTheScreenOnF11OrAltEnterAndKeeps
     EXPECT_TRUE(loop_->window().isFullscreen());
 }
 
+// The icon is a picture from the install like any other: one declaring 20,000 x 20,000 pixels
+// is one error line naming it and the limit, and the window opens and runs without it.
+TEST_F(DesktopTest, AnIconPastThePictureLimitsIsOneErrorLineAndTheWindowRuns) {
+    // The install, linked entry by entry but for its icon.
+    const fs::path resources = scratch_.path / "res";
+    fs::create_directories(resources);
+    for (const auto& entry : fs::directory_iterator(TT_SOURCE_DIR "/Resources")) {
+        if (entry.path().filename() != "icon.png")
+            fs::create_symlink(entry.path(), resources / entry.path().filename());
+    }
+    fs::copy_file(TT_SOURCE_DIR "/tests/media/fixtures/hostile/declares_20000_square.png",
+                  resources / "icon.png");
+    options_.resources = resources.string();
+    if (!openWindow())
+        GTEST_SKIP() << "SDL gives no window with an OpenGL ES 2.0 context on this machine";
+    frames(3);
+    std::vector<std::string> errors;
+    for (const script::Event& event : host_->events().events()) {
+        if (event.type == "log" && event.fields.value("priority", "") == "E")
+            errors.push_back(event.fields.value("line", ""));
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("icon.png"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("over the limit"), std::string::npos) << errors[0];
+}
+
 // The title's music with the clicks of its buttons on top, played at the real pace and
 // written by SDL's disk driver as it would be heard.
 TEST_F(DesktopTest, APlaythroughInTheWindowNeverReachesFullScale) {

@@ -109,15 +109,17 @@ std::optional<std::size_t> xingBytes(std::span<const std::uint8_t> file, std::si
     return bigEndian32(file.subspan(bytesField, 4));
 }
 
-// Reads the frames in step, resynchronising over junk between them as decoders do. Frames of a
-// stated bit rate are counted there: whatever a decoder makes of others that the walk passes
-// over, their bytes bound it (see limits::kMostEffectBytes). A frame of a free bit rate can be
-// a few bytes long, though, and a decoder that loses step plays one wherever its header
-// stands, even inside what the walk takes for another frame's body (found by the fuzzer twice:
-// six-byte frames of 26 ms each out of step, then inside the body of a layer I frame): every
-// such header anywhere counts as a frame. A decoder plays every frame at the rate of the one it
+// The length is the most a decoder can make of the file. A decoder that loses step
+// resynchronises byte by byte and plays a frame wherever a header stands, even one of a free bit
+// rate (a few bytes long each) and one inside what a walk in step takes for another frame's
+// body (all found by the fuzzer: six-byte frames of 26 ms each out of step, then such frames and
+// then frames of 8 kHz inside the bodies of layer I frames the decoder refused). So every header
+// anywhere counts as a frame; and since a decoder plays every frame at the rate of the one it
 // took for the first (found by the fuzzer too: layer I frames at 32 kHz behind one at 22.05 kHz
-// played 45% longer), so the length counts them all at the slowest rate among them.
+// played 45% longer), all of them at the slowest rate among them. A real file comes out longer
+// than it plays (the shipped effects several times, 9.8 s at most), from what looks like headers
+// in its frames' bodies. The frames are also read in step, resynchronising over junk as decoders
+// do, for the stream size the first one declares and to refuse a stream of free bit rate.
 std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::string& why) {
     why = "is not an MP3 or WAV sound";
     // The mixer takes a file for an MP3 by its tag or its first frame; anything else it would
@@ -130,14 +132,12 @@ std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::stri
     bool first = true;
     double samples = 0;
     int slowestRate = INT_MAX;
-    const auto count = [&](const Mp3Frame& frame) {
-        samples += frame.samples;
-        slowestRate = std::min(slowestRate, frame.sampleRate);
-    };
     for (std::size_t at = 0; at + 4 <= file.size(); ++at) {
         Mp3Frame frame;
-        if (readFrameHeader(file.subspan(at, 4), frame) == FrameRead::FreeBitRate)
-            count(frame);
+        if (readFrameHeader(file.subspan(at, 4), frame) != FrameRead::None) {
+            samples += frame.samples;
+            slowestRate = std::min(slowestRate, frame.sampleRate);
+        }
     }
     // True where a frame is due: at the start, and right after each frame.
     bool inStep = true;
@@ -164,7 +164,6 @@ std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::stri
         if (first)
             header.declaredBytes = xingBytes(file, at);
         first = false;
-        count(frame);
         at += frame.bytes;
     }
     if (first)

@@ -30,10 +30,11 @@ inline constexpr int kMostFontPixelSize = 512;  // shipped: 26
 
 // Sounds (MP3, WAV): the file; and an effect, decoded whole into memory (a track streams), is
 // held to fewer bytes and to the length its frames (or data chunk) add up to, read from the
-// headers before decoding: 60 s is 21 MB of the mixer's stereo floats. Whatever tricks an
-// MP3's frames of a stated bit rate play on a reader of headers, none decodes to more than 353
-// bytes of those per byte of file, so an effect's bytes alone hold it under 46 MB; frames of a
-// free bit rate can be a few bytes long each, and are counted wherever a decoder would play one.
+// headers before decoding: 60 s is 21 MB of the mixer's stereo floats. An MP3's length counts
+// every frame header wherever it stands (the most a decoder can make of the file; a real one
+// comes out several times longer than it plays, the shipped effects at 9.8 s at most); and frames
+// of a stated bit rate decode to no more than 353 bytes of those floats per byte of file, so
+// their bytes alone would hold an effect under 46 MB.
 inline constexpr std::uintmax_t kMostSoundBytes = 8u << 20;     // shipped: 172 KB (a track)
 inline constexpr std::uintmax_t kMostEffectBytes = 128u << 10;  // shipped: 12 KB
 inline constexpr double kMostEffectSeconds = 60;                // shipped: 1.5 s (tracks 17 s)
