@@ -72,8 +72,7 @@ std::optional<TextureCache::Decoded> TextureCache::load(const std::string& path,
     }
     if (auto image = read(path, why))
         return Decoded{std::move(*image), 1};
-    if (pictureScale_ <= 1) {
-        // A page that downloaded the double set alone (a phone's) shows it on a plain screen too.
+    if (pictureScale_ <= 1 && doubleSetAlone_) {
         const std::string twice = doubleSetPath(path);
         std::string twiceWhy;
         if (!twice.empty() && Engine::get().files().isFileExist(twice)) {
