@@ -1,10 +1,11 @@
 // Real input in the page, as a player gives it. A phone (landscape, device scale factor 3, touch)
 // plays from the title to round 1's win with taps and hears the sound start at the first one,
 // keeps the win over a reload, is held upright and turned back, hides its tab, draws round 14's
-// star with a finger, meets the no-bulb box, reloads with the network cut and watches a slow
-// download. A desktop page is played with the mouse, Escape, Backspace and the history's back;
-// a browser is killed after a flush and restarted; a page without WebGL or without its data says
-// so. What the game does is read from its event log on the console (events=console).
+// star with a finger, meets the no-bulb box, reloads with the network cut, can add the page to
+// its home screen and watches a slow download. A desktop page is played with the mouse, Escape,
+// Backspace and the history's back; a browser is killed after a flush and restarted; a page
+// without WebGL or without its data says so. What the game does is read from its event log on
+// the console (events=console).
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -410,6 +411,37 @@ export function playChecks({ browser, server, positions, starPoints, out }) {
       await game.waitScene('MainScene');
       await game.page.waitForFunction(() => Module.frameTimes.length > 10);
       await phone.close();
+    }],
+  ];
+}
+
+/// The page as an app: installable to the home screen, held sideways, with its icons.
+export function installChecks({ server }) {
+  return [
+    ['phone: the page can be added to the home screen, landscape, with its icons', async () => {
+      const profile = mkdtempSync(path.join(tmpdir(), 'twenty-tricks-profile-'));
+      const context = await launchOnProfile(profile, {
+        viewport: PHONE, deviceScaleFactor: PHONE_SCALE, isMobile: true, hasTouch: true });
+      try {
+        const page = context.pages()[0] || (await context.newPage());
+        await page.goto(`${server.origin}/index.html`);
+        await page.waitForFunction(() => window.offlineCopyKept, null, { timeout: 60000 });
+        const cdp = await context.newCDPSession(page);
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        if (installabilityErrors.length > 0) {
+          throw new Error(`Chromium would not install it: ${JSON.stringify(installabilityErrors)}`);
+        }
+        const { errors, data } = await cdp.send('Page.getAppManifest');
+        if (errors.length > 0) throw new Error(`the manifest: ${JSON.stringify(errors)}`);
+        const manifest = JSON.parse(data);
+        const sizes = manifest.icons.map((icon) => icon.sizes).sort();
+        if (manifest.orientation !== 'landscape' || sizes.join() !== '192x192,512x512') {
+          throw new Error(`the manifest asks for ${manifest.orientation} with icons ${sizes}`);
+        }
+      } finally {
+        await context.close();
+        rmSync(profile, { recursive: true, force: true });
+      }
     }],
   ];
 }

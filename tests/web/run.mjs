@@ -6,7 +6,7 @@ import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launch } from './browser.mjs';
-import { desktopChecks, failureChecks, loadingChecks, playChecks } from './play.mjs';
+import { desktopChecks, failureChecks, installChecks, loadingChecks, playChecks } from './play.mjs';
 import { runNative } from './positions.mjs';
 import { runScenarios } from './scenarios.mjs';
 import { screenChecks } from './screens.mjs';
@@ -68,7 +68,8 @@ if (wanted('input')) {
   for (const [name, body] of playChecks({ browser, server, positions, starPoints, out })) await check(name, body);
   await server.close();
   server = await serve(roots);
-  const checks = [...loadingChecks({ browser, server, out }), ...desktopChecks({ browser, server, positions }),
+  const checks = [...installChecks({ server }), ...loadingChecks({ browser, server, out }),
+                  ...desktopChecks({ browser, server, positions }),
                   ...failureChecks({ browser, server, out })];
   for (const [name, body] of checks) await check(name, body);
   await server.close();

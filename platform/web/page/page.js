@@ -1,6 +1,7 @@
-// The page around the game. Sections: the command line from the query; the downloads with
-// their progress bar; the saved progress in the browser's storage; the page's life (back
-// gesture, hidden tab, the game's end); the loading, error and ended screens; the start.
+// The page around the game. Sections: the page's words in English and Chinese; the command line
+// from the query; the downloads with their progress bar; the saved progress in the browser's
+// storage; the page's life (back gesture, sound, hidden tab, the game's end); the loading,
+// error and ended screens; the picture set and the offline copy; the start.
 //
 // The query holds the game's command-line options (?start=Round14&lang=zh&seed=7 is
 // --start Round14 --lang zh --seed 7). Three are the page's own: script=PATH plays a play
@@ -16,6 +17,51 @@
   const recentErrors = [];
   let failed = false;
   let ended = false;
+
+  // --- the page's words, in the game's language: Chinese when the query or the browser asks ----
+  const CHINESE = /^zh/i.test(params.get('lang') || navigator.language || '');
+  const WORDS = CHINESE ? {
+    loading: '正在载入…',
+    loadingAmount: (loaded, total) => `正在载入… ${loaded} / ${total} MB`,
+    cannotStartTitle: 'Twenty Tricks 无法启动',
+    tryAgain: '再试一次',
+    thanks: '谢谢游玩',
+    playAgain: '再玩一次',
+    turn: '请把手机横过来玩',
+    noWebgl: '这个浏览器没有为页面提供 WebGL，而游戏用它绘图。请打开硬件加速，或换一个浏览器。',
+    unreachable: (url, why) => `无法下载 ${url}：网络不通（${why}）。`,
+    refused: (url, status) => `无法下载 ${url}：服务器回答 ${status}。`,
+    notDownloaded: (file) => `无法下载 ${file}。`,
+    codeRefused: (why) => `游戏的代码无法在这个浏览器中运行：${why}`,
+    stopped: (what) => `游戏停止了：${what}`,
+    cannotStart: (status) => `游戏无法启动（状态 ${status}）。`,
+    pageFailed: (what) => `页面出错：${what}`,
+  } : {
+    loading: 'Loading…',
+    loadingAmount: (loaded, total) => `Loading… ${loaded} of ${total} MB`,
+    cannotStartTitle: 'Twenty Tricks cannot start',
+    tryAgain: 'Try again',
+    thanks: 'Thanks for playing',
+    playAgain: 'Play again',
+    turn: 'Turn your phone sideways to play',
+    noWebgl: 'This browser gives the page no WebGL, which the game draws with. ' +
+             'Turn on hardware acceleration or try another browser.',
+    unreachable: (url, why) => `Cannot download ${url}: the network is unreachable (${why}).`,
+    refused: (url, status) => `Cannot download ${url}: the server answered ${status}.`,
+    notDownloaded: (file) => `Cannot download ${file}.`,
+    codeRefused: (why) => `The game's code does not start in this browser: ${why}`,
+    stopped: (what) => `The game stopped: ${what}`,
+    cannotStart: (status) => `The game cannot start (status ${status}).`,
+    pageFailed: (what) => `The page failed: ${what}`,
+  };
+  if (CHINESE) {
+    document.documentElement.lang = 'zh-Hans';
+    for (const [id, text] of [['loading-text', WORDS.loading], ['error-title', WORDS.cannotStartTitle],
+                              ['error-retry', WORDS.tryAgain], ['ended-title', WORDS.thanks],
+                              ['play-again', WORDS.playAgain], ['turn-text', WORDS.turn]]) {
+      byId(id).textContent = text;
+    }
+  }
 
   // --- the command line -------------------------------------------------------------------
   const saveDir = params.get('save-dir') || DEFAULT_SAVE_DIR;
@@ -51,7 +97,7 @@
     const share = total > 0 ? loaded / total : 0;
     byId('progress').style.width = (100 * share).toFixed(1) + '%';
     byId('loading-text').textContent =
-      total > 0 ? `Loading… ${(loaded / 1e6).toFixed(1)} of ${(total / 1e6).toFixed(1)} MB` : 'Loading…';
+      total > 0 ? WORDS.loadingAmount((loaded / 1e6).toFixed(1), (total / 1e6).toFixed(1)) : WORDS.loading;
   }
 
   async function download(url) {
@@ -59,9 +105,9 @@
     try {
       response = await fetch(url, { cache: 'no-cache' });
     } catch (error) {
-      throw new Error(`Cannot download ${url}: the network is unreachable (${error.message}).`);
+      throw new Error(WORDS.unreachable(url, error.message));
     }
-    if (!response.ok) throw new Error(`Cannot download ${url}: the server answered ${response.status}.`);
+    if (!response.ok) throw new Error(WORDS.refused(url, response.status));
     const total = Number(response.headers.get('Content-Length')) || 0;
     progress.total.set(url, total);
     if (!response.body) {
@@ -303,8 +349,7 @@
     ]);
     everything.catch(() => {}); // a failure is shown once, below
     if (!webglAvailable()) {
-      showError('This browser gives the page no WebGL, which the game draws with. ' +
-                'Turn on hardware acceleration or try another browser.');
+      showError(WORDS.noWebgl);
       return;
     }
     let wasm, data, pictureData, scripts, store, kept;
@@ -321,7 +366,7 @@
       canvas: byId('canvas'),
       instantiateWasm: (imports, receive) => {
         WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm),
-          (error) => showError('The game\'s code does not start in this browser: ' + error.message));
+          (error) => showError(WORDS.codeRefused(error.message)));
         return {};
       },
       getPreloadedPackage: (name) => (name === 'twenty-tricks.data' ? data : pictureData),
@@ -340,7 +385,7 @@
           }
         },
       ],
-      onAbort: (what) => showError(['The game stopped: ' + what, ...recentErrors].join('\n')),
+      onAbort: (what) => showError([WORDS.stopped(what), ...recentErrors].join('\n')),
       // Called by the game (platform/web/WebMain.cpp and the engine's store/AtomicFileWeb.cpp).
       keepFile,
       frameDrawn: (milliseconds) => {
@@ -360,7 +405,7 @@
         ended = true;
         byId('ended').hidden = false;
       },
-      cannotStart: (status) => showError(['The game cannot start (status ' + status + ').', ...recentErrors].join('\n')),
+      cannotStart: (status) => showError([WORDS.cannotStart(status), ...recentErrors].join('\n')),
       scriptFinished: (status) => {
         byId('loading').hidden = true;
         console.log('script status ' + status);
@@ -372,7 +417,7 @@
       const code = document.createElement('script');
       code.src = file;
       code.async = false;
-      code.onerror = () => showError(`Cannot download ${file}.`);
+      code.onerror = () => showError(WORDS.notDownloaded(file));
       document.body.appendChild(code);
     }
     // Automated runs (scripts) leave the service worker out; a person's visit installs it.
@@ -381,6 +426,6 @@
     }
   }
 
-  window.addEventListener('error', (event) => showError('The page failed: ' + event.message));
+  window.addEventListener('error', (event) => showError(WORDS.pageFailed(event.message)));
   start();
 })();
