@@ -143,6 +143,16 @@ class GamePage {
     await cdp.detach();
   }
 
+  /// Several fingers down at once at design points, then all lifted.
+  async touchFingers(points) {
+    const cdp = await this.page.context().newCDPSession(this.page);
+    const touchPoints = points.map((point, id) => ({ ...toPage(this.viewport, point), id }));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
+    await sleep(100);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
+  }
+
   savedProgress(saveDir = '/save') {
     return this.page.evaluate((file) => new TextDecoder().decode(Module.FS.readFile(file)),
                               saveDir + '/store.txt');
@@ -319,7 +329,7 @@ export function playChecks({ browser, server, positions, starPoints, out }) {
       await game.waitScene('SelectScene');
     }],
     ['phone: the canvas is sharp at the pixel ratio and turns with the phone; upright, a drawn ' +
-     'hint asks to turn it', async () => {
+     'hint asks to turn it; two fingers are two touches', async () => {
       const turned = new GamePage(await phone.newPage(), PHONE);
       await turned.open(server.origin, 'save-dir=/save/turned', 'MainScene');
       await turned.gameSeconds(0.3);
@@ -340,6 +350,14 @@ export function playChecks({ browser, server, positions, starPoints, out }) {
       await turned.page.setViewportSize(PHONE);
       await turned.expectSharpCanvas(PHONE, PHONE_SCALE);
       await turned.page.waitForSelector('#turn', { state: 'hidden', timeout: 5000 });
+      // Two fingers down at once reach the game as two touches (the title takes every touch).
+      turned.mark();
+      await turned.touchFingers([{ x: 100, y: 60 }, { x: 860, y: 60 }]);
+      await turned.waitFor((e) => e.type === 'touch' && e.phase === 'end', 'the fingers lifted');
+      await turned.gameSeconds(0.2);
+      const fingers = new Set(turned.events.filter((e) => e.type === 'touch' && e.phase === 'begin')
+        .map((e) => e.finger));
+      if (fingers.size !== 2) throw new Error(`two fingers down, the game saw ${fingers.size}`);
       // Turned back, a touch lands where the picture shows the button.
       await turned.gameSeconds(0.2);
       await turned.touchTap(screens, 'title', 'menuSelect');
