@@ -36,6 +36,32 @@ std::size_t id3v2Size(std::span<const std::uint8_t> file) {
     return size;
 }
 
+// Whether the ID3v2 tag in front (if any) lies within the file and each of its frames within
+// the tag: the mixer reads the tag for its metadata and allocates what a frame declares (found
+// by the fuzzer: a text frame declaring 1.1 GB in an 80 KB file). A frame's size is held to the
+// room under both readings of it, plain and seven bits a byte, as versions differ there.
+bool id3v2Fits(std::span<const std::uint8_t> file) {
+    const std::size_t tag = id3v2Size(file);
+    if (tag == 0)
+        return true;
+    if (tag > file.size())
+        return false;
+    const bool threeBytes = file[3] == 2;  // version 2.2: three-letter names, three-byte sizes
+    const std::size_t header = threeBytes ? 6 : 10;
+    for (std::size_t at = 10; at + header <= tag && file[at] != 0;) {  // padding ends the frames
+        const std::span<const std::uint8_t> size = file.subspan(at + (threeBytes ? 3 : 4));
+        std::size_t plain = 0, sevenBits = 0;
+        for (std::size_t i = 0; i < (threeBytes ? 3u : 4u); ++i) {
+            plain = (plain << 8) | size[i];
+            sevenBits = (sevenBits << 7) | (size[i] & 0x7f);
+        }
+        if (std::max(plain, sevenBits) > tag - at - header)
+            return false;
+        at += header + (file[3] == 4 ? sevenBits : plain);
+    }
+    return true;
+}
+
 struct Mp3Frame {
     std::size_t bytes = 0;
     int samples = 0;
@@ -128,6 +154,10 @@ std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::stri
     if (id3v2Size(file) == 0 &&
         (file.size() < 4 || readFrameHeader(file.first(4), opening) != FrameRead::Frame))
         return std::nullopt;
+    if (!id3v2Fits(file)) {
+        why = "is an MP3 whose ID3 tag declares more than it holds";
+        return std::nullopt;
+    }
     SoundHeader header;
     bool first = true;
     double samples = 0;
