@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Turns the benchmark results (Google Benchmark JSON files, whole_game.json, bunnymark.json,
-idle_cpu.json) into docs/performance.md: one row per scene, the whole-game figures, the two
-picture sets, the side-by-side ratios and the still screen's CPU time, each against its target,
-with the machine they were measured on.
+idle_cpu.json, web.json) into docs/performance.md: one row per scene, the whole-game figures, the
+two picture sets, the side-by-side ratios, the still screen's CPU time and the browser build's
+download, start and frames, each against its target, with the machine they were measured on.
 
     bench/report.py --results build/bench/results --out docs/performance.md
 """
@@ -232,6 +232,100 @@ def idle_section(idle):
     return lines, misses
 
 
+MIB = 1048576
+# What the page downloads, in the order a person's first visit needs it.
+WEB_FILES = [("twenty-tricks.wasm", "the game's code (WebAssembly)"),
+             ("twenty-tricks.js", "its JavaScript glue"),
+             ("twenty-tricks.data", "sounds, layouts, fonts and sheets"),
+             ("pictures-1x.js", "the plain pictures' loader"),
+             ("pictures-1x.data", "the plain pictures (under 1.5 screen pixels a design unit)"),
+             ("pictures-2x.js", "the double pictures' loader"),
+             ("pictures-2x.data", "the double pictures (from 1.5 up: phones)"),
+             ("index.html", "the page"), ("page.js", "the page's script"),
+             ("page.css", "the page's style"), ("sw.js", "the service worker"),
+             ("manifest.webmanifest", "the web app manifest")]
+# What one screen downloads: everything but the other picture set.
+WEB_SCREENS = [("desktop", "a desktop page (960 x 640, plain pictures)", "pictures-2x"),
+               ("phone", "a phone (844 x 390 at 3 device pixels a CSS pixel, double pictures)",
+                "pictures-1x")]
+
+
+def web_section(web):
+    files = web["download"]
+    kinds = ("bytes", "gzip", "brotli")
+    visits = web.get("first_visit", {})
+    busy, native = web["busiest_round"], web.get("native_window")
+    lines = ["## In the browser", "",
+             f"The WebAssembly build (`scripts/build-web.sh`) served on 127.0.0.1 and opened in "
+             f"Debian's headless Chromium {web['chromium']}, WebGL drawn by its software "
+             f"renderer (SwiftShader), with a fresh profile (tests/web/measure.mjs). A page "
+             "downloads one of the two picture packages, the one its screen shows. Targets: the "
+             "title drawn within 2 s of navigation, a first download under 8 MB.", "",
+             "| File | What | Bytes (MB) | gzip (MB) | brotli (MB) |", "|---|---|---:|---:|---:|"]
+    for name, what in WEB_FILES:
+        f = files.get(name)
+        if f:
+            lines.append(f"| {name} | {what} | {f['bytes'] / 1e6:.3f} | {f['gzip'] / 1e6:.3f} | "
+                         f"{f['brotli'] / 1e6:.3f} |")
+    lines += ["", "| Figure | Measured | Target | |", "|---|---:|---:|---|"]
+    misses = []
+    for key, screen, other in WEB_SCREENS:
+        visit = visits.get(key)
+        if not visit:
+            continue
+        needed = {kind: sum(f[kind] for name, f in files.items() if not name.startswith(other))
+                  for kind in kinds}
+        sent = visit["bytes_with_offline_copy"]
+        lines.append(f"| First visit of {screen}: what the server sent (it compresses nothing; "
+                     f"the service worker's copy is revalidated, not sent again) | "
+                     f"{sent / 1e6:.2f} MB | under 8 MB | {verdict(sent / 1e6, 8)} |")
+        lines.append(f"| The same files compressed by the server: gzip, brotli | "
+                     f"{needed['gzip'] / 1e6:.2f} MB, {needed['brotli'] / 1e6:.2f} MB | | |")
+        if sent >= 8e6:
+            misses.append(f"the browser build's first download on {key}: {sent / 1e6:.2f} MB "
+                          "(target 8 MB)")
+    for key, screen in (("first_title_frame", "a desktop page (960 x 640)"),
+                        ("first_title_frame_phone", "a phone (844 x 390, 3 device pixels)")):
+        title = web.get(key)
+        if not title:
+            continue
+        runs = ", ".join(f"{t:.0f}" for t in title["runs"])
+        lines.append(f"| Navigation to the first drawn title frame on {screen}, nothing cached "
+                     f"(runs: {runs} ms) | {title['median_ms']:.0f} ms | under 2000 ms | "
+                     f"{verdict(title['median_ms'], 2000)} |")
+        if title["median_ms"] >= 2000:
+            misses.append(f"the browser build's first title frame ({key}): "
+                          f"{title['median_ms']:.0f} ms (target 2 s)")
+    lines.append("")
+    lines += [f"{busy['round']}, the round with the costliest frames, kept busy as a player does "
+              "(the accelerator tapped twice: the boy skating, the gauge and the rink moving) "
+              f"for five seconds at {web['viewport']['width']} x {web['viewport']['height']}. The "
+              "page's step and draw is the game's own work on the page's thread, the drawing "
+              "handed to the GPU process; the CPU time per frame counts every process of the "
+              "browser, or every thread of the native game in its window under Xvfb (Mesa's "
+              "software rasterizer), as both draw every pixel on the CPU.",
+              "", "| Figure | In the page | Native window |", "|---|---:|---:|"]
+    native_cpu = f"{native['cpu_ms_per_frame']:.1f} ms" if native else "not measured"
+    native_rss = f"{native['resident_mib']:.0f} MiB" if native else "not measured"
+    lines += [f"| Step and draw on the game's thread, median (99th percentile) | "
+              f"{busy['step_and_draw_median_ms']:.1f} ms ({busy['step_and_draw_p99_ms']:.1f} ms) "
+              f"| |",
+              f"| Interval between displayed frames, median | {busy['interval_median_ms']:.1f} ms | "
+              f"|",
+              f"| Frames of the game's 60 Hz clock stepped a second | "
+              f"{busy['frames_per_second']:.1f} | |",
+              f"| CPU time per frame, all processes and threads | "
+              f"{busy['cpu_ms_per_frame']:.1f} ms | {native_cpu} |"]
+    resident = busy["resident_mib"]
+    lines.append(f"| Memory: the game's WebAssembly memory, the page's JavaScript heap | "
+                 f"{busy['wasm_memory_mib']:.0f} MiB, {busy['js_heap_mib']:.1f} MiB | |")
+    parts = ", ".join(f"{kind} {mib:.0f} MiB" for kind, mib in sorted(resident.items()))
+    lines.append(f"| Resident memory: the page's renderer; the game's process | "
+                 f"{resident.get('renderer', 0):.0f} MiB (the whole browser: {parts}) | "
+                 f"{native_rss} |")
+    lines.append("")
+    return lines, misses
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--results", required=True)
@@ -242,6 +336,7 @@ def main():
     whole = load_json(args.results, "whole_game.json") or {}
     bunny = load_json(args.results, "bunnymark.json") or {}
     idle = load_json(args.results, "idle_cpu.json") or {}
+    web = load_json(args.results, "web.json")
     host = machine()
 
     out = ["# Performance", "",
@@ -379,6 +474,11 @@ def main():
         still, still_misses = idle_section(idle)
         out += still
         misses += still_misses
+
+    if web:
+        browser, browser_misses = web_section(web)
+        out += browser
+        misses += browser_misses
 
     rest = [(name, entry) for name, entry in sorted(bench.items())
             if not name.split("/")[0] in ("build_warm", "build_cold", "build_cold_2x", "update",

@@ -3,7 +3,10 @@
 # SDL2_ttf, pugixml) for the browser with emscripten, from Debian's own source packages. They go
 # to a cache folder outside the clone, built once per machine and reused by later builds:
 #   ${TT_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/twenty-tricks-web}/prefix
-# Only what the game uses is built: no tests, no tools, no SDL subsystems it does not open.
+# Only what the game uses is built: no tests, no tools, no codec or font format it has no file
+# for. Every library but FreeType is compiled straight from its file list with its settings for
+# emscripten: their configure steps would spend minutes asking a compiler whose every answer
+# costs a second what is already known (SDL ships its emscripten configuration).
 # Prints the prefix on its last line.
 set -euo pipefail
 
@@ -18,13 +21,16 @@ if [[ -f $stamp ]]; then
 fi
 
 # emcc's optimiser needs Debian's acorn, which the machine's node does not search by itself.
+# Debian's frozen cache keeps emcc from recording its sanity check, which it would then repeat
+# (a few processes) for each of the hundreds of files.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-export CFLAGS="-O2" CXXFLAGS="-O2 -fexceptions"
+export EMCC_SKIP_SANITY_CHECK=1
+optimise=(-O2 -DNDEBUG)
 src=$cache/src
 build=$cache/build
 log=$cache/build.log
 rm -rf "$prefix" "$build"
-mkdir -p "$src" "$build" "$prefix"
+mkdir -p "$src" "$build" "$prefix/lib" "$prefix/include/SDL2"
 : >"$log"
 echo "Building the web libraries into $prefix (log: $log)" >&2
 
@@ -75,57 +81,92 @@ source_dir() {
   echo "$dir"
 }
 
-cmake_build() {
-  local name=$1 dir=$2
-  shift 2
+# Compiles sources into the static library lib$1.a of the prefix, $jobs at a time:
+#   compile_library NAME FLAG... -- SOURCE...
+compile_library() {
+  local name=$1 flags=()
+  shift
+  while [[ $1 != -- ]]; do
+    flags+=("$1")
+    shift
+  done
+  shift
   echo "  $name" >&2
-  emcmake cmake -S "$dir" -B "$build/$name" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node \
-    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1
-  cmake --build "$build/$name" -j"$jobs" >>"$log" 2>&1
-  cmake --install "$build/$name" >>"$log" 2>&1
+  local objects=$build/$name
+  mkdir -p "$objects"
+  printf '%s\0' "$@" | OBJECTS=$objects xargs -0 -P "$jobs" -n 1 bash -c \
+    'source=${!#}; object=${source//\//_}; emcc "${@:1:$#-1}" -c "$source" -o "$OBJECTS/${object#_}.o"' \
+    compile "${optimise[@]}" -w "${flags[@]}" >>"$log" 2>&1
+  emar rcs "$prefix/lib/lib$name.a" "$objects"/*.o >>"$log" 2>&1
 }
 
-# zlib's CMakeLists names a file Debian's tree lacks: its own configure script instead.
 zlib=$(source_dir zlib)
-echo "  zlib" >&2
-rm -rf "$build/zlib" && cp -r "$zlib" "$build/zlib"
-(cd "$build/zlib" && emconfigure ./configure --static --prefix="$prefix" &&
-  emmake make -j"$jobs" libz.a && emmake make install) >>"$log" 2>&1
+compile_library z -- "$zlib"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c
+cp "$zlib"/{zlib.h,zconf.h} "$prefix/include/"
 
-cmake_build libpng "$(source_dir libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
-  -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$prefix"
+# libpng's settings header as its own build would make it (the prebuilt default).
+png=$(source_dir libpng1.6)
+cp "$png/scripts/pnglibconf.h.prebuilt" "$png/pnglibconf.h"
+compile_library png16 -I"$prefix/include" -- "$png"/{png,pngerror,pngget,pngmem,pngpread,pngread,pngrio,pngrtran,pngrutil,pngset,pngtrans,pngwio,pngwrite,pngwtran,pngwutil}.c
+cp "$png"/{png.h,pngconf.h,pnglibconf.h} "$prefix/include/"
 
-cmake_build freetype "$(source_dir freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
-  -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix"
+# FreeType with the modules for the game's one font (OpenType with CFF outlines) and the
+# smooth rasterizer, listed in its ftmodule.h as FreeType's own guide to a smaller build says;
+# its CMake build takes a moment only.
+freetype=$(source_dir freetype)
+cat >"$freetype/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )
+FT_USE_MODULE( FT_Module_Class, psaux_module_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
+echo "  freetype" >&2
+emcmake cmake -S "$freetype" -B "$build/freetype" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node -DBUILD_SHARED_LIBS=OFF \
+  -DCMAKE_C_FLAGS_RELEASE="${optimise[*]}" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
+  -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix" >>"$log" 2>&1
+cmake --build "$build/freetype" -j"$jobs" >>"$log" 2>&1
+cmake --install "$build/freetype" >>"$log" 2>&1
 
-# SDL: video (the canvas, events), audio (Web Audio) and timers; everything else off.
-cmake_build sdl2 "$(source_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-  -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF \
-  -DSDL_FILESYSTEM=ON -DSDL_THREADS=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
+# SDL as its emscripten configuration (include/SDL_config_emscripten.h) has it: video on the
+# canvas, Web Audio, timers, events; the other subsystems' dummy drivers.
+sdl=$(source_dir libsdl2)
+sdl_folders=(. atomic audio audio/emscripten audio/disk audio/dummy cpuinfo dynapi events file
+  filesystem/emscripten haptic haptic/dummy joystick joystick/emscripten libm loadso/dlopen locale
+  locale/emscripten misc misc/emscripten power power/emscripten render render/opengles2
+  render/software sensor sensor/dummy stdlib thread thread/generic timer timer/unix video
+  video/emscripten video/yuv2rgb)
+sdl_sources=()
+for folder in "${sdl_folders[@]}"; do
+  sdl_sources+=("$sdl/src/$folder"/*.c)
+done
+compile_library SDL2 -I"$sdl/include" -idirafter "$sdl/src/video/khronos" -fno-strict-aliasing \
+  -- "${sdl_sources[@]}"
+cp "$sdl"/include/*.h "$prefix/include/SDL2/"
 
-sdl_options=(-DSDL2_DIR="$prefix/lib/cmake/SDL2" -DCMAKE_SKIP_INSTALL_RPATH=ON)
-cmake_build sdl2-image "$(source_dir libsdl2-image)" "${sdl_options[@]}" -DSDL2IMAGE_SAMPLES=OFF \
-  -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-  -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF \
-  -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNG=ON \
-  -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
-  -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
-  -DSDL2IMAGE_XV=OFF
+sdl_library_flags=(-DBUILD_SDL -I"$prefix/include" -I"$prefix/include/SDL2")
+image=$(source_dir libsdl2-image)
+compile_library SDL2_image "${sdl_library_flags[@]}" -DLOAD_PNG -DUSE_STBIMAGE -I"$image" \
+  -- "$image"/IMG*.c
+cp "$image/SDL_image.h" "$prefix/include/SDL2/"
 
-cmake_build sdl2-mixer "$(source_dir libsdl2-mixer)" "${sdl_options[@]}" -DSDL2MIXER_SAMPLES=OFF \
-  -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_MP3=ON \
-  -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_VORBIS=STB \
-  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF
+# The game's sounds are MP3 (dr_mp3, inside Debian's source); WAV comes with the mixer.
+mixer=$(source_dir libsdl2-mixer)
+compile_library SDL2_mixer "${sdl_library_flags[@]}" -DMUSIC_WAV -DMUSIC_MP3_DRMP3 \
+  -I"$mixer/include" -I"$mixer/src" -I"$mixer/src/codecs" -- "$mixer"/src/*.c "$mixer"/src/codecs/*.c
+cp "$mixer/include/SDL_mixer.h" "$prefix/include/SDL2/"
 
-cmake_build sdl2-ttf "$(source_dir libsdl2-ttf)" "${sdl_options[@]}" -DSDL2TTF_SAMPLES=OFF \
-  -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_VENDORED=OFF -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
-  -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2"
+ttf=$(source_dir libsdl2-ttf)
+compile_library SDL2_ttf "${sdl_library_flags[@]}" -I"$prefix/include/freetype2" -- "$ttf/SDL_ttf.c"
+cp "$ttf/SDL_ttf.h" "$prefix/include/SDL2/"
 
-cmake_build pugixml "$(source_dir pugixml)" -DPUGIXML_BUILD_TESTS=OFF
+pugixml=$(source_dir pugixml)
+compile_library pugixml -fexceptions -- "$pugixml/src/pugixml.cpp"
+cp "$pugixml"/src/{pugixml.hpp,pugiconfig.hpp} "$prefix/include/"
 
 # The JSON reader is headers only: Debian's copy, apart from the machine's other headers.
 [[ -f /usr/include/nlohmann/json.hpp ]] || { echo "nlohmann-json3-dev is missing" >&2; exit 1; }

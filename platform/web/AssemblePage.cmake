@@ -3,7 +3,7 @@
 file(COPY ${PAGE}/ DESTINATION ${OUT} PATTERN "*.in" EXCLUDE)
 set(hashes "")
 foreach(file index.html page.js page.css manifest.webmanifest twenty-tricks.js twenty-tricks.wasm
-             twenty-tricks.data)
+             twenty-tricks.data pictures-1x.js pictures-1x.data pictures-2x.js pictures-2x.data)
   file(SHA1 ${OUT}/${file} hash)
   string(APPEND hashes ${hash})
 endforeach()

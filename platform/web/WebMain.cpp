@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/media/TextureCache.h"
 #include "engine/store/KeyValueStore.h"
 #include "shell/GameHost.h"
 #include "shell/HeadlessRunner.h"
@@ -32,6 +33,15 @@ struct WebGame {
     double owed = 0;  // milliseconds of the game's clock not yet stepped
 };
 WebGame* game = nullptr;
+
+// The host's set-up; the page downloads the picture set its screen shows, so the double set
+// may be there alone.
+bool setUpForThePage(shell::GameHost& host) {
+    if (!host.setUp())
+        return false;
+    host.engine().textures().allowDoubleSetAlone(true);
+    return true;
+}
 
 void tellPageCannotStart(int status) {
     EM_ASM({ Module.cannotStart($0); }, status);
@@ -93,12 +103,12 @@ int main(int argc, char** argv) {
     }
     if (!options->script.empty()) {
         shell::GameHost host(*options);
-        const int status = host.setUp() ? shell::runHeadless(host) : 2;
+        const int status = setUpForThePage(host) ? shell::runHeadless(host) : 2;
         EM_ASM({ Module.scriptFinished($0); }, status);
         return status;
     }
     game = new WebGame(*options);
-    if (!game->host.setUp() || !game->loop.open()) {
+    if (!setUpForThePage(game->host) || !game->loop.open()) {
         tellPageCannotStart(2);
         return 2;
     }

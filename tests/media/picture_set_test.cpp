@@ -86,6 +86,20 @@ TEST_F(PictureSetTest, APictureTheDoubleSetLacksOrBreaksIsShownFromThePlainSet) 
     EXPECT_EQ(errorsMentioning("sheets@2x/nested.png"), 1);
 }
 
+TEST_F(PictureSetTest, WhereTheDoubleSetMayBeAloneAPictureThePlainSetLacksComesFromIt) {
+    EXPECT_TRUE(engine.textures().addImage("doubled/only.png")->isPlaceholder());
+    EXPECT_EQ(errorsMentioning("doubled/only.png"), 1);
+
+    engine.textures().removeAllTextures();
+    engine.textures().allowDoubleSetAlone(true);
+    Ref<Texture2D> only = engine.textures().addImage("doubled/only.png");
+    EXPECT_FALSE(only->isPlaceholder());
+    EXPECT_EQ(only->pixelsWide(), 8);
+    EXPECT_EQ(only->contentScale(), 2);
+    EXPECT_EQ(only->getContentSize(), (Size{4, 2}));
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(PictureSetTest, TheTransitionSheetsFramesKeepTheirRectanglesOnTheDoublePage) {
     engine.director().setContentScaleFactor(2);
     ASSERT_TRUE(engine.spriteFrames().addSpriteFramesWithFile("tps/transition.plist"));

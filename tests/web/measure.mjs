@@ -1,13 +1,18 @@
-// The web build's figures for docs/performance.md, as JSON:
-//   node measure.mjs --page build/web --out web.json [--runs 5]
-// the download (each file plain, gzip and brotli), the time from navigation to the first drawn
-// title frame in headless Chromium (fresh profile, nothing cached), the frame time of the
-// busiest round in the page, and the page's memory.
-import { spawn } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+// The web build's figures for docs/performance.md (bench/run-benchmarks.sh), as JSON:
+//   node measure.mjs --page build/web --native GAME --out web.json [--runs 5]
+// The download: each file plain, gzip and brotli, and what a first visit really fetches (the
+// service worker's copy included). The time from navigation to the first drawn title frame in
+// headless Chromium, each run in a fresh context (nothing cached). The busiest round played in
+// the page for a few seconds: what a frame's step and draw take on the page's thread, the
+// interval between frames, the CPU time all of Chromium's processes spend on a frame, and the
+// page's memory; beside it the same round in the native window under a virtual display.
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { launch } from './browser.mjs';
+import { Screens, runNative, toPage } from './positions.mjs';
 import { serve } from './server.mjs';
 
 const option = (name, fallback) => {
@@ -15,11 +20,19 @@ const option = (name, fallback) => {
   return at > 0 ? process.argv[at + 1] : fallback;
 };
 const pageFolder = path.resolve(option('--page', 'build/web'));
-const nativeGame = option('--native', null);
+const nativeGame = option('--native', null) && path.resolve(option('--native', null));
 const out = path.resolve(option('--out', 'web.json'));
 const runs = Number(option('--runs', '5'));
 const BUSIEST_ROUND = option('--round', 'Round17');
 const VIEWPORT = { width: 960, height: 640 };
+// A phone held sideways, 3 device pixels a CSS pixel: the double picture set.
+const PHONE_SCREEN = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true,
+                       hasTouch: true };
+const PLAY_SECONDS = 5;
+// The round is made busy as a player would: the accelerator tapped twice, the boy skating at
+// the middle speed with the gauge and the rink moving.
+const ACCELERATOR_TAPS = 2;
+const BUSY_TIMELINE = '"name":"midspeed"';
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -30,11 +43,13 @@ const percentile = (values, share) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.floor(share * sorted.length))];
 };
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 function downloadSizes() {
   const files = {};
-  for (const name of ['twenty-tricks.wasm', 'twenty-tricks.js', 'twenty-tricks.data', 'index.html',
-                      'page.js', 'page.css']) {
+  for (const name of ['twenty-tricks.wasm', 'twenty-tricks.js', 'twenty-tricks.data',
+                      'pictures-1x.js', 'pictures-1x.data', 'pictures-2x.js', 'pictures-2x.data',
+                      'index.html', 'page.js', 'page.css', 'sw.js', 'manifest.webmanifest']) {
     const bytes = readFileSync(path.join(pageFolder, name));
     files[name] = {
       bytes: bytes.length,
@@ -45,11 +60,28 @@ function downloadSizes() {
   return files;
 }
 
-// Navigation to the first drawn title frame, in a fresh context each time.
-async function firstFrame(browser, origin) {
+// A person's first visit on a screen: the bytes the server sends (it compresses nothing) until
+// the title is drawn and the offline copy is in place, the service worker's own requests
+// included.
+async function firstVisit(browser, server, screen) {
+  const context = await browser.newContext(screen);
+  const page = await context.newPage();
+  const before = server.bodyBytesSent();
+  await page.goto(`${server.origin}/index.html`);
+  await page.waitForFunction(() => window.Module && Module.framesDrawn > 0, null, { timeout: 60000 });
+  const toTitle = server.bodyBytesSent() - before;
+  await page.waitForFunction(() => window.offlineCopyKept, null, { timeout: 60000 });
+  await sleep(500);
+  const withOfflineCopy = server.bodyBytesSent() - before;
+  await context.close();
+  return { bytes_to_title: toTitle, bytes_with_offline_copy: withOfflineCopy };
+}
+
+// Navigation to the first drawn title frame on a screen, in a fresh context each time.
+async function firstFrame(browser, origin, screen) {
   const times = [];
   for (let i = 0; i < runs; ++i) {
-    const context = await browser.newContext({ viewport: VIEWPORT });
+    const context = await browser.newContext(screen);
     const page = await context.newPage();
     await page.goto(`${origin}/index.html`);
     await page.waitForFunction(() => window.Module && Module.framesDrawn > 0, null, { timeout: 60000 });
@@ -59,80 +91,180 @@ async function firstFrame(browser, origin) {
   return { runs: times, median_ms: median(times) };
 }
 
-// The busiest round played in the page for a few seconds: the time each frame's step and draw
-// takes on the page's thread, the interval between drawn frames, and the memory.
-async function busiestRound(browser, origin) {
-  const context = await browser.newContext({ viewport: VIEWPORT });
+// The processes of the browser `root`: its own and every descendant.
+function processTree(root) {
+  const children = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(entry));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const tree = [root];
+  for (let i = 0; i < tree.length; ++i) tree.push(...(children.get(tree[i]) || []));
+  return tree;
+}
+
+// CPU seconds (user and system) a process has spent, 0 once it is gone.
+function cpuSeconds(pid) {
+  try {
+    const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+    return (Number(fields[11]) + Number(fields[12])) / 100;
+  } catch {
+    return 0;
+  }
+}
+
+const treeCpu = (root) => processTree(root).reduce((sum, pid) => sum + cpuSeconds(pid), 0);
+
+// The browser this script launched: its child process running Chromium.
+function browserPid() {
+  for (const pid of processTree(process.pid).slice(1)) {
+    try {
+      if (readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('chromium')) return pid;
+    } catch {
+      // gone meanwhile
+    }
+  }
+  throw new Error('no Chromium among this script\'s processes');
+}
+
+// Resident memory (MiB) of the browser's processes by kind: the page's renderer, the GPU
+// process (the software rasterizer), the rest.
+function residentByKind(root) {
+  const kinds = {};
+  for (const pid of processTree(root)) {
+    try {
+      const command = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      const kind = (/--type=([a-z-]+)/.exec(command) || [null, 'browser'])[1];
+      const kib = Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]);
+      kinds[kind] = (kinds[kind] || 0) + kib / 1024;
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return kinds;
+}
+
+// The busiest round played in the page.
+async function busiestRound(chromium, origin, accelerator) {
+  const context = await chromium.newContext({ viewport: VIEWPORT });
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
-  await page.goto(`${origin}/index.html?start=${BUSIEST_ROUND}`);
+  let busy = false;
+  page.on('console', (message) => { busy ||= message.text().includes(BUSY_TIMELINE); });
+  await page.goto(`${origin}/index.html?start=${BUSIEST_ROUND}&events=console`);
   await page.waitForFunction(() => window.Module && Module.framesDrawn > 60, null, { timeout: 60000 });
-  const figures = await page.evaluate(() => new Promise((resolve) => {
+  const { x, y } = toPage(VIEWPORT, accelerator);
+  for (let i = 0; i < ACCELERATOR_TAPS; ++i) {
+    await page.mouse.click(x, y);
+    await sleep(500);
+  }
+  if (!busy) throw new Error(`the page's ${BUSIEST_ROUND} did not start ${BUSY_TIMELINE}`);
+  const browser = browserPid();
+  const cpuBefore = treeCpu(browser);
+  const figures = await page.evaluate((seconds) => new Promise((resolve) => {
     const startFrames = Module.framesDrawn;
     const startTime = performance.now();
     const intervals = [];
-    let last = performance.now();
+    let last = startTime;
     const tick = (now) => {
       intervals.push(now - last);
       last = now;
-      if (now - startTime < 5000) {
+      if (now - startTime < seconds * 1000) {
         requestAnimationFrame(tick);
-      } else {
-        const count = Module.framesDrawn - startFrames;
-        resolve({ frames: Module.frameTimes.slice(-count), intervals,
-                  fps: (1000 * count) / (now - startTime), wasmBytes: wasmMemory.buffer.byteLength });
+        return;
       }
+      const count = Module.framesDrawn - startFrames;
+      resolve({ frames: Module.frameTimes.slice(-count), count, intervals,
+                seconds: (now - startTime) / 1000, wasmBytes: wasmMemory.buffer.byteLength });
     };
     requestAnimationFrame(tick);
-  }));
+  }), PLAY_SECONDS);
+  const cpu = treeCpu(browser) - cpuBefore;
   const metrics = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics
     .map((m) => [m.name, m.value]));
+  const resident = residentByKind(browser);
   await context.close();
   return {
     round: BUSIEST_ROUND,
-    frame_median_ms: median(figures.frames),
-    frame_p99_ms: percentile(figures.frames, 0.99),
+    step_and_draw_median_ms: median(figures.frames),
+    step_and_draw_p99_ms: percentile(figures.frames, 0.99),
     interval_median_ms: median(figures.intervals),
-    frames_per_second: figures.fps,
+    frames_per_second: figures.count / figures.seconds,
+    cpu_ms_per_frame: (1000 * cpu) / figures.count,
     wasm_memory_mib: figures.wasmBytes / 1048576,
     js_heap_mib: metrics.JSHeapUsedSize / 1048576,
+    resident_mib: resident,
   };
 }
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const cpuSeconds = (pid) => {
-  const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-  return (Number(fields[11]) + Number(fields[12])) / 100; // utime + stime, in clock ticks
-};
 
 // The same round in the native window under a virtual display: the window loop paces itself to
 // 60 frames a second, so the CPU time it spends over five seconds, over 300, is its frame cost
 // (all its threads, the software rasterizer's included).
-async function nativeWindow() {
-  if (!nativeGame) return null;
+async function nativeWindow(accelerator) {
   const display = `:${90 + Math.floor(Math.random() * 9)}`;
   const xvfb = spawn('Xvfb', [display, '-screen', '0', `${VIEWPORT.width}x${VIEWPORT.height}x24`,
                               '-nolisten', 'tcp'], { stdio: 'ignore' });
   await sleep(1000);
-  const game = spawn(nativeGame, ['--start', BUSIEST_ROUND],
-                     { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+  const environment = { ...process.env, DISPLAY: display };
+  const folder = mkdtempSync(path.join(tmpdir(), 'twenty-tricks-window-'));
+  const events = path.join(folder, 'events.jsonl');
+  const game = spawn(nativeGame, ['--start', BUSIEST_ROUND, '--save-dir', folder, '--events', events],
+                     { env: environment, stdio: 'ignore' });
   await sleep(2000);
+  // The window opens at the screen's size, in its corner: design points map as in the page.
+  const { x, y } = toPage(VIEWPORT, accelerator);
+  for (let i = 0; i < ACCELERATOR_TAPS; ++i) {
+    execFileSync('xdotool', ['mousemove', String(Math.round(x)), String(Math.round(y)), 'click', '1'],
+                 { env: environment });
+    await sleep(500);
+  }
+  const busy = readFileSync(events, 'utf8').includes(BUSY_TIMELINE);
   const before = cpuSeconds(game.pid);
-  await sleep(5000);
+  await sleep(PLAY_SECONDS * 1000);
   const spent = cpuSeconds(game.pid) - before;
+  const resident = Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${game.pid}/status`, 'utf8'))[1]);
   game.kill();
   xvfb.kill();
-  return { round: BUSIEST_ROUND, cpu_ms_per_frame: (1000 * spent) / 300 };
+  rmSync(folder, { recursive: true, force: true });
+  if (!busy) throw new Error(`the window's ${BUSIEST_ROUND} did not start ${BUSY_TIMELINE}`);
+  return { round: BUSIEST_ROUND, cpu_ms_per_frame: (1000 * spent) / (60 * PLAY_SECONDS),
+           resident_mib: resident / 1024 };
 }
 
+// Where the accelerator is, from the native game's dump of the round (the page's design area
+// is the same).
+function acceleratorPoint() {
+  const folder = mkdtempSync(path.join(tmpdir(), 'twenty-tricks-measure-'));
+  const script = path.join(folder, 'where.play');
+  writeFileSync(script, `# options: --start ${BUSIEST_ROUND}\nwait 0.5\ndump round.json\n`);
+  runNative(nativeGame, script, folder);
+  const point = new Screens(folder).designPoint('round', 'm_touchNode');
+  rmSync(folder, { recursive: true, force: true });
+  return point;
+}
+
+if (!nativeGame) throw new Error('--native GAME is needed: the busiest round is laid out by it');
+const accelerator = acceleratorPoint();
 const server = await serve({ '/': pageFolder });
 const browser = await launch();
 const result = {
   download: downloadSizes(),
-  first_title_frame: await firstFrame(browser, server.origin),
-  busiest_round: await busiestRound(browser, server.origin),
-  native_window: await nativeWindow(),
+  first_visit: {
+    desktop: await firstVisit(browser, server, { viewport: VIEWPORT }),
+    phone: await firstVisit(browser, server, PHONE_SCREEN),
+  },
+  first_title_frame: await firstFrame(browser, server.origin, { viewport: VIEWPORT }),
+  first_title_frame_phone: await firstFrame(browser, server.origin, PHONE_SCREEN),
+  busiest_round: await busiestRound(browser, server.origin, accelerator),
+  native_window: await nativeWindow(accelerator),
   chromium: browser.version(),
   viewport: VIEWPORT,
 };

@@ -98,6 +98,12 @@ class GamePage {
     }, `a flush that wrote ${key}`);
   }
 
+  /// Throws when the game has logged an error line (a picture or a file it could not read).
+  expectNoErrors() {
+    const errors = this.events.filter((e) => e.type === 'log' && e.priority === 'E');
+    if (errors.length > 0) throw new Error(`the game logged: ${errors.map((e) => e.line).join('; ')}`);
+  }
+
   /// Forgets the events seen so far (the next waits look at new ones only).
   mark() {
     this.events = [];
@@ -298,6 +304,7 @@ export function playChecks({ browser, server, positions, starPoints, out }) {
       await game.waitText('Level Completed!');
       await game.waitFor((e) => e.type === 'store' && e.key === 'roundpass1' && e.value,
                          'the win stored');
+      game.expectNoErrors();
     }],
     ['phone: a reload keeps the win', async () => {
       game.mark();
@@ -336,6 +343,8 @@ export function playChecks({ browser, server, positions, starPoints, out }) {
       await turned.gameSeconds(0.2);
       await turned.touchTap(screens, 'title', 'menuSelect');
       await turned.waitScene('SelectScene');
+      // Upright the screen wanted the plain pictures; this page has the double set only.
+      turned.expectNoErrors();
       await turned.page.close();
     }],
     ['phone: the hidden tab is the game in the background: its progress flushed at once, its ' +
@@ -393,7 +402,7 @@ export function playChecks({ browser, server, positions, starPoints, out }) {
       await tip.page.close();
     }],
     ['phone: reloaded with the network cut, the game still reaches the title', async () => {
-      await game.page.evaluate(() => navigator.serviceWorker.ready);
+      await game.page.waitForFunction(() => window.offlineCopyKept, null, { timeout: 30000 });
       await server.close();
       await phone.setOffline(true);
       game.mark();

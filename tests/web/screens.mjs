@@ -53,7 +53,7 @@ function compareInPage([nativePng, webPng, tolerance]) {
 }
 
 export function screenChecks({ browser, server, native, scripts, out }) {
-  const pairs = [['title.play', 'title.png'], ['round.play', 'round1.png']];
+  const pairs = [['title.play', 'title.png'], ['round.play', 'round1.png'], ['nobulb.play', 'nobulb.png']];
   return pairs.map(([script, picture]) => [`picture: ${picture} in the page beside the native one`, async () => {
     const nativeFolder = path.join(out, 'native-' + path.basename(script, '.play'));
     runNative(native, path.join(scripts, script), nativeFolder);

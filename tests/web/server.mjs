@@ -16,9 +16,10 @@ const TYPES = {
 };
 
 /// Serves `roots` ({'/': folder, '/scenarios/': folder}) on a free port; resolves to
-/// {origin, close()}.
+/// {origin, bodyBytesSent(), close()}.
 export function serve(roots) {
   const prefixes = Object.keys(roots).sort((a, b) => b.length - a.length);
+  let bodyBytes = 0;
   const server = createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     const prefix = prefixes.find((p) => url.pathname.startsWith(p));
@@ -45,6 +46,7 @@ export function serve(roots) {
         'Content-Length': body.length,
       });
       response.end(body);
+      bodyBytes += body.length;
     } catch {
       response.writeHead(404).end();
     }
@@ -54,6 +56,8 @@ export function serve(roots) {
       const origin = `http://127.0.0.1:${server.address().port}`;
       resolve({
         origin,
+        /// The bytes of the files sent so far (a 304 sends none).
+        bodyBytesSent: () => bodyBytes,
         close: () => new Promise((done) => {
           server.closeAllConnections();
           server.close(done);

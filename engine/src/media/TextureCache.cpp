@@ -72,6 +72,14 @@ std::optional<TextureCache::Decoded> TextureCache::load(const std::string& path,
     }
     if (auto image = read(path, why))
         return Decoded{std::move(*image), 1};
+    if (pictureScale_ <= 1 && doubleSetAlone_) {
+        const std::string twice = doubleSetPath(path);
+        std::string twiceWhy;
+        if (!twice.empty() && Engine::get().files().isFileExist(twice)) {
+            if (auto image = read(twice, &twiceWhy))
+                return Decoded{std::move(*image), 2};
+        }
+    }
     return std::nullopt;
 }
 

@@ -265,15 +265,38 @@
     }
   }
 
+  // The picture set the game will show (the engine's pictureScaleFor): the double one from 1.5
+  // screen pixels per design unit of its 960 x 640 picture, the screen held sideways. Only that
+  // package is downloaded; a picture the game wants from the other set is taken from this one.
+  function pictureSet() {
+    const long = Math.max(innerWidth, innerHeight) * devicePixelRatio;
+    const short = Math.min(innerWidth, innerHeight) * devicePixelRatio;
+    return Math.min(long / 960, short / 640) >= 1.5 ? 'pictures-2x' : 'pictures-1x';
+  }
+
+  // The offline copy: the service worker keeps the page's files, and the picture package this
+  // screen uses once the page names it.
+  async function keepOffline(pictures) {
+    const registration = await navigator.serviceWorker.register('sw.js');
+    const worker = (await navigator.serviceWorker.ready).active;
+    const answer = new MessageChannel();
+    const kept = new Promise((resolve) => { answer.port1.onmessage = (event) => resolve(event.data); });
+    worker.postMessage({ keep: [pictures + '.js', pictures + '.data'] }, [answer.port2]);
+    if ((await kept) !== 'kept') throw new Error('the service worker kept no pictures');
+    window.offlineCopyKept = registration.scope;
+  }
+
   // --- the start ------------------------------------------------------------------------------
   async function start() {
     // The downloads go first: the WebGL check can take a moment of its own (a software
     // renderer starting up), and the network goes on meanwhile. The code compiles as soon as
     // it is here, while the pictures and sounds still arrive.
+    const pictures = pictureSet();
     const compiled = download('twenty-tricks.wasm').then((bytes) => WebAssembly.compile(bytes));
     const everything = Promise.all([
       compiled,
       download('twenty-tricks.data'),
+      download(pictures + '.data'),
       scriptFiles(),
       params.has('store') ? download(params.get('store')) : Promise.resolve(null),
       keptFiles(),
@@ -284,9 +307,9 @@
                 'Turn on hardware acceleration or try another browser.');
       return;
     }
-    let wasm, data, scripts, store, kept;
+    let wasm, data, pictureData, scripts, store, kept;
     try {
-      [wasm, data, scripts, store, kept] = await everything;
+      [wasm, data, pictureData, scripts, store, kept] = await everything;
     } catch (error) {
       showError(error.message);
       return;
@@ -301,7 +324,7 @@
           (error) => showError('The game\'s code does not start in this browser: ' + error.message));
         return {};
       },
-      getPreloadedPackage: () => data,
+      getPreloadedPackage: (name) => (name === 'twenty-tricks.data' ? data : pictureData),
       print: (line) => console.log(line),
       printErr: (line) => {
         console.warn(line);
@@ -344,14 +367,17 @@
         document.title = 'status:' + status;
       },
     };
-    const code = document.createElement('script');
-    code.src = 'twenty-tricks.js';
-    code.onerror = () => showError('Cannot download twenty-tricks.js.');
-    document.body.appendChild(code);
+    // The picture package's loader, then the game, in that order.
+    for (const file of [pictures + '.js', 'twenty-tricks.js']) {
+      const code = document.createElement('script');
+      code.src = file;
+      code.async = false;
+      code.onerror = () => showError(`Cannot download ${file}.`);
+      document.body.appendChild(code);
+    }
     // Automated runs (scripts) leave the service worker out; a person's visit installs it.
     if (!scriptUrl && 'serviceWorker' in navigator) {
-      navigator.serviceWorker.register('sw.js').catch((error) =>
-        console.warn('twenty-tricks: no offline copy: ' + error.message));
+      keepOffline(pictures).catch((error) => console.warn('twenty-tricks: no offline copy: ' + error.message));
     }
   }
 

@@ -4,6 +4,8 @@
 // in a folder beside each top folder ("image@2x/round1/bg.png" for "image/round1/bg.png"). The
 // content scale (the screen's pixels per design unit) chooses: the double set from 1.5 up, for
 // the pictures it has. Either way a texture keeps its design size, so nothing else changes.
+// Where only one set may be there (a page downloads the one its screen shows), a picture the
+// plain set lacks comes from the double one as well.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +60,9 @@ class TextureCache {
     void setContentScale(float contentScale);
     /// Pixels per design unit of the set pictures come from now (1 or 2).
     float pictureScale() const { return pictureScale_; }
+    /// Lets a picture the plain set lacks come from the double set, for an install that may hold
+    /// the double set alone (off: a missing plain picture is a broken install).
+    void allowDoubleSetAlone(bool allowed) { doubleSetAlone_ = allowed; }
 
   private:
     struct Decoded;
@@ -71,6 +76,7 @@ class TextureCache {
     std::set<std::string> fromFiles_;  // keys of the textures that load() made
     std::set<std::string> reportedFiles_;
     float pictureScale_ = 1;
+    bool doubleSetAlone_ = false;
 };
 
 /// A small magenta picture that stands in for one that could not be loaded.
