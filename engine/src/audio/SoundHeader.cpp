@@ -143,7 +143,7 @@ std::optional<std::size_t> xingBytes(std::span<const std::uint8_t> file, std::si
 // anywhere counts as a frame; and since a decoder plays every frame at the rate of the one it
 // took for the first (found by the fuzzer too: layer I frames at 32 kHz behind one at 22.05 kHz
 // played 45% longer), all of them at the slowest rate among them. A real file comes out longer
-// than it plays (the shipped effects several times, 9.8 s at most), from what looks like headers
+// than it plays (the shipped effects several times, 22.5 s at most), from what looks like headers
 // in its frames' bodies. The frames are also read in step, resynchronising over junk as decoders
 // do, for the stream size the first one declares and to refuse a stream of free bit rate.
 std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::string& why) {
@@ -167,6 +167,12 @@ std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::stri
         if (readFrameHeader(file.subspan(at, 4), frame) != FrameRead::None) {
             samples += frame.samples;
             slowestRate = std::min(slowestRate, frame.sampleRate);
+        } else if (file[at] == 0xff && (file[at + 1] & 0xe0) == 0xe0) {
+            // A sync whose fields are reserved: the decoder plays some of those too (found by
+            // the fuzzer: 19.6 s from 1.5 KB of the reserved MPEG version), so it counts as
+            // the longest frame there is, 1152 samples at 8 kHz.
+            samples += 1152;
+            slowestRate = std::min(slowestRate, 8000);
         }
     }
     // True where a frame is due: at the start, and right after each frame.
