@@ -36,6 +36,32 @@ std::size_t id3v2Size(std::span<const std::uint8_t> file) {
     return size;
 }
 
+// Whether the ID3v2 tag in front (if any) lies within the file and each of its frames within
+// the tag: the mixer reads the tag for its metadata and allocates what a frame declares (found
+// by the fuzzer: a text frame declaring 1.1 GB in an 80 KB file). A frame's size is held to the
+// room under both readings of it, plain and seven bits a byte, as versions differ there.
+bool id3v2Fits(std::span<const std::uint8_t> file) {
+    const std::size_t tag = id3v2Size(file);
+    if (tag == 0)
+        return true;
+    if (tag > file.size())
+        return false;
+    const bool threeBytes = file[3] == 2;  // version 2.2: three-letter names, three-byte sizes
+    const std::size_t header = threeBytes ? 6 : 10;
+    for (std::size_t at = 10; at + header <= tag && file[at] != 0;) {  // padding ends the frames
+        const std::span<const std::uint8_t> size = file.subspan(at + (threeBytes ? 3 : 4));
+        std::size_t plain = 0, sevenBits = 0;
+        for (std::size_t i = 0; i < (threeBytes ? 3u : 4u); ++i) {
+            plain = (plain << 8) | size[i];
+            sevenBits = (sevenBits << 7) | (size[i] & 0x7f);
+        }
+        if (std::max(plain, sevenBits) > tag - at - header)
+            return false;
+        at += header + (file[3] == 4 ? sevenBits : plain);
+    }
+    return true;
+}
+
 struct Mp3Frame {
     std::size_t bytes = 0;
     int samples = 0;
@@ -117,7 +143,7 @@ std::optional<std::size_t> xingBytes(std::span<const std::uint8_t> file, std::si
 // anywhere counts as a frame; and since a decoder plays every frame at the rate of the one it
 // took for the first (found by the fuzzer too: layer I frames at 32 kHz behind one at 22.05 kHz
 // played 45% longer), all of them at the slowest rate among them. A real file comes out longer
-// than it plays (the shipped effects several times, 9.8 s at most), from what looks like headers
+// than it plays (the shipped effects several times, 22.5 s at most), from what looks like headers
 // in its frames' bodies. The frames are also read in step, resynchronising over junk as decoders
 // do, for the stream size the first one declares and to refuse a stream of free bit rate.
 std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::string& why) {
@@ -128,6 +154,10 @@ std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::stri
     if (id3v2Size(file) == 0 &&
         (file.size() < 4 || readFrameHeader(file.first(4), opening) != FrameRead::Frame))
         return std::nullopt;
+    if (!id3v2Fits(file)) {
+        why = "is an MP3 whose ID3 tag declares more than it holds";
+        return std::nullopt;
+    }
     SoundHeader header;
     bool first = true;
     double samples = 0;
@@ -137,6 +167,12 @@ std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::stri
         if (readFrameHeader(file.subspan(at, 4), frame) != FrameRead::None) {
             samples += frame.samples;
             slowestRate = std::min(slowestRate, frame.sampleRate);
+        } else if (file[at] == 0xff && (file[at + 1] & 0xe0) == 0xe0) {
+            // A sync whose fields are reserved: the decoder plays some of those too (found by
+            // the fuzzer: 19.6 s from 1.5 KB of the reserved MPEG version), so it counts as
+            // the longest frame there is, 1152 samples at 8 kHz.
+            samples += 1152;
+            slowestRate = std::min(slowestRate, 8000);
         }
     }
     // True where a frame is due: at the start, and right after each frame.

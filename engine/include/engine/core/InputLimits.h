@@ -32,7 +32,7 @@ inline constexpr int kMostFontPixelSize = 512;  // shipped: 26
 // held to fewer bytes and to the length its frames (or data chunk) add up to, read from the
 // headers before decoding: 60 s is 21 MB of the mixer's stereo floats. An MP3's length counts
 // every frame header wherever it stands (the most a decoder can make of the file; a real one
-// comes out several times longer than it plays, the shipped effects at 9.8 s at most); and frames
+// comes out several times longer than it plays, the shipped effects at 22.5 s at most); and frames
 // of a stated bit rate decode to no more than 353 bytes of those floats per byte of file, so
 // their bytes alone would hold an effect under 46 MB.
 inline constexpr std::uintmax_t kMostSoundBytes = 8u << 20;     // shipped: 172 KB (a track)
