@@ -4,6 +4,7 @@
 #include "MusicManager.h"
 #include "Progress.h"
 #include "SelectScene.h"
+#include "WaitingCard.h"
 #include "Welcom.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -59,23 +60,27 @@ void MainScene::menuPlay() {
     if (!choice_.take())
         return;
     MusicManager::getInstance()->playMenuSelectWav();
-    auto intro = Welcom::scene();
-    if (!intro) {
-        choice_.reopen();
-        return;
-    }
-    engine::Engine::get().director().pushScene(intro);
+    openWhenArrived("Welcom", [this] {
+        auto intro = Welcom::scene();
+        if (!intro) {
+            choice_.reopen();
+            return;
+        }
+        engine::Engine::get().director().pushScene(intro);
+    });
 }
 
 void MainScene::menuSelect() {
     if (!choice_.take())
         return;
     MusicManager::getInstance()->playMenuSelectWav();
-    auto select = SelectScene::scene();
-    if (!select) {
-        choice_.reopen();
-        return;
-    }
-    engine::Engine::get().director().replaceScene(
-        engine::TransitionSlideIn::create(0.5f, select, engine::TransitionSlideIn::From::Right));
+    openWhenArrived("SelectScene", [this] {
+        auto select = SelectScene::scene();
+        if (!select) {
+            choice_.reopen();
+            return;
+        }
+        engine::Engine::get().director().replaceScene(engine::TransitionSlideIn::create(
+            0.5f, select, engine::TransitionSlideIn::From::Right));
+    });
 }

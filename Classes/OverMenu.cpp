@@ -8,6 +8,7 @@
 #include "PanelArt.h"
 #include "RoundSceneMgr.h"
 #include "VisibleRect.h"
+#include "WaitingCard.h"
 #include "engine/Engine.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
@@ -124,6 +125,12 @@ void OverMenu::menuRestart() {
 }
 
 void OverMenu::callBack() {
+    const int level = GameEnviroment::getInstance()->getLv();
+    openWhenArrived(goToFinale_ ? std::string("Finish") : roundScreen(level - 1),
+                    [this] { openNext(); });
+}
+
+void OverMenu::openNext() {
     engine::Ref<engine::Scene> next =
         goToFinale_ ? Finish::scene()
                     : RoundSceneMgr::GetRoundScene(GameEnviroment::getInstance()->getLv() - 1);

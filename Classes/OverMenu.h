@@ -17,7 +17,8 @@ class OverMenu : public engine::Layer {
     void start(float interval);
     void menuNext();
     void menuRestart();
-    /// Replaces the round (the end of the closing transition).
+    /// Replaces the round (the end of the closing transition), once the next screen's files
+    /// are here.
     void callBack();
     /// False once a button has started the way out: the round's back key waits too.
     bool isChoiceOpen() const { return choice_.isOpen(); }
@@ -29,6 +30,8 @@ class OverMenu : public engine::Layer {
     static inline int m_adCount = 0;
 
   private:
+    void openNext();
+
     bool won_ = false;
     int level_ = 1;
     bool goToFinale_ = false;

@@ -9,6 +9,7 @@
 #include "MusicManager.h"
 #include "Progress.h"
 #include "RoundSceneMgr.h"
+#include "WaitingCard.h"
 #include "engine/Engine.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
@@ -90,14 +91,16 @@ void SelectScene::menuSelect(engine::MenuItem* sender) {
 }
 
 void SelectScene::callTransition() {
-    MusicManager::getInstance()->preloadWav(selectedIndex_ + 1);
-    removeChildByTag(kTransitionTag);
-    auto round = RoundSceneMgr::GetRoundScene(selectedIndex_);
-    if (!round) {
-        choice_.reopen();  // its error line is written; the player may choose again
-        return;
-    }
-    engine::Engine::get().director().pushScene(round);
+    openWhenArrived(roundScreen(selectedIndex_), [this] {
+        MusicManager::getInstance()->preloadWav(selectedIndex_ + 1);
+        removeChildByTag(kTransitionTag);
+        auto round = RoundSceneMgr::GetRoundScene(selectedIndex_);
+        if (!round) {
+            choice_.reopen();  // its error line is written; the player may choose again
+            return;
+        }
+        engine::Engine::get().director().pushScene(round);
+    });
 }
 
 void SelectScene::onBackKey() {

@@ -3,6 +3,7 @@
 #include "EffectFunc.h"
 #include "MusicManager.h"
 #include "RoundSceneMgr.h"
+#include "WaitingCard.h"
 #include "engine/Engine.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
@@ -73,11 +74,13 @@ void Welcom2::menuContinue() {
 }
 
 void Welcom2::callTransition() {
-    auto round = RoundSceneMgr::GetRoundScene(0);
-    if (!round) {
-        removeChildByTag(kTransitionTag);  // round 1 could not be built: open the page again
-        choice_.reopen();
-        return;
-    }
-    engine::Engine::get().director().replaceScene(round);
+    openWhenArrived(roundScreen(0), [this] {
+        auto round = RoundSceneMgr::GetRoundScene(0);
+        if (!round) {
+            removeChildByTag(kTransitionTag);  // round 1 could not be built: open the page again
+            choice_.reopen();
+            return;
+        }
+        engine::Engine::get().director().replaceScene(round);
+    });
 }

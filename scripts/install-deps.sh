@@ -22,8 +22,10 @@ for group in "$@"; do
       packages+=(sox libsox-fmt-mp3 lame librsvg2-bin python3 python3-pil fonts-dejavu-core) ;;
     --with-web)
       # The browser build and its tests: emscripten, the libraries' Debian sources (apt-get
-      # source unpacks with dpkg-source), headless Chromium, and node with npm for the driver.
-      packages+=(emscripten dpkg-dev chromium nodejs)
+      # source unpacks with dpkg-source), brotli for the precompressed files, headless
+      # Chromium, node with npm for the driver, and nginx (with its brotli module) that the
+      # tests serve the page from as a real host does.
+      packages+=(emscripten dpkg-dev brotli chromium nodejs nginx libnginx-mod-http-brotli-static)
       command -v npm >/dev/null || packages+=(npm) ;;
     --with-bench-peers)
       # Only for bench/peers/run-bunnymark.sh: the other engines, a display and a screenshot.

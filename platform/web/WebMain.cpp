@@ -1,7 +1,8 @@
 // Twenty Tricks in the browser. The page (page/page.js) hands its query in as the command line.
 // A play script runs headless at once, as it does natively. Otherwise the window loop opens on
 // the page's canvas and its frames are handed to the browser's main loop; the page's back
-// gesture and its hidden tab reach the game through the two functions the page calls.
+// gesture and its hidden tab reach the game through the functions the page calls. The page
+// streams the game's files after the title; the engine learns of them from PageFileArrivals.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -10,6 +11,8 @@
 
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
+#include "engine/core/FileArrivals.h"
+#include "engine/core/FileUtils.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/media/TextureCache.h"
 #include "engine/store/KeyValueStore.h"
@@ -34,11 +37,28 @@ struct WebGame {
 };
 WebGame* game = nullptr;
 
+/// The files the page (page/page.js) streams while the game runs.
+class PageFileArrivals : public engine::FileArrivals {
+  public:
+    float shareArrived(const std::string& screen) const override {
+        return static_cast<float>(
+            EM_ASM_DOUBLE({ return Module.shareArrived(UTF8ToString($0)); }, screen.c_str()));
+    }
+    void hurry(const std::string& screen) override {
+        EM_ASM({ Module.hurryFiles(UTF8ToString($0)); }, screen.c_str());
+    }
+    bool isOnItsWay(const std::string& name) const override {
+        return EM_ASM_INT({ return Module.isOnItsWay(UTF8ToString($0)) ? 1 : 0; }, name.c_str()) !=
+               0;
+    }
+};
+
 // The host's set-up; the page downloads the picture set its screen shows, so the double set
-// may be there alone.
+// may be there alone, and the game's files arrive while it runs.
 bool setUpForThePage(shell::GameHost& host) {
     if (!host.setUp())
         return false;
+    host.engine().files().setArrivals(std::make_unique<PageFileArrivals>());
     host.engine().textures().allowDoubleSetAlone(true);
     return true;
 }
@@ -91,6 +111,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tt_web_visibility(int hidden) {
         game->lastTurn = emscripten_get_now();
         game->owed = 0;
     }
+}
+
+/// Pictures of the double set have arrived after the page grew past the plain set.
+extern "C" EMSCRIPTEN_KEEPALIVE void tt_web_pictures_arrived() {
+    if (game)
+        game->host.engine().textures().reloadPictures();
 }
 
 int main(int argc, char** argv) {

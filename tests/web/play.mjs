@@ -21,7 +21,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 /// A page of the game whose event log is followed. A browser dialog on it is a failure: the
 /// game's messages are its own drawn boxes.
-class GamePage {
+export class GamePage {
   constructor(page, viewport) {
     this.page = page;
     this.viewport = viewport;
@@ -274,8 +274,9 @@ function listenToTheSound() {
   };
 }
 
-function phoneContext(browser) {
-  return browser.newContext({ viewport: PHONE, deviceScaleFactor: PHONE_SCALE, isMobile: true, hasTouch: true });
+export function phoneContext(browser, options = {}) {
+  return browser.newContext({ viewport: PHONE, deviceScaleFactor: PHONE_SCALE, isMobile: true, hasTouch: true,
+                              ...options });
 }
 
 /// The phone's checks; each is [name, async function], a failing one throws.
@@ -591,8 +592,8 @@ export function failureChecks({ browser, server, out }) {
   return [
     ['the page says what failed: a file missing, no WebGL', async () => {
       const page = await browser.newPage({ viewport: PHONE });
-      await page.route('**/twenty-tricks.data', (route) => route.fulfill({ status: 404, body: '' }));
-      await expectError(page, ['twenty-tricks.data', '404'], 'error-missing-file.png');
+      await page.route('**/files/MainScene-files.*', (route) => route.fulfill({ status: 404, body: '' }));
+      await expectError(page, ['MainScene-files', '404'], 'error-missing-file.png');
       await page.close();
       const withoutWebgl = await launch(['--disable-webgl', '--disable-3d-apis']);
       await expectError(await withoutWebgl.newPage({ viewport: PHONE }), ['WebGL'], 'error-no-webgl.png');

@@ -10,7 +10,8 @@ import { desktopChecks, failureChecks, installChecks, loadingChecks, playChecks 
 import { runNative } from './positions.mjs';
 import { runScenarios } from './scenarios.mjs';
 import { screenChecks } from './screens.mjs';
-import { serve } from './server.mjs';
+import { streamingChecks } from './streaming.mjs';
+import { serve } from '../../platform/web/serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -24,7 +25,7 @@ const out = option('--out', path.join(root, 'build/web-tests'));
 const scenarios = path.join(root, 'tests/scenarios');
 const scripts = path.join(here, 'scripts');
 const parallel = Number(process.env.TT_WEB_PARALLEL || 2);
-// TT_WEB_ONLY=scenarios|input|pictures runs one part (while working on it).
+// TT_WEB_ONLY=scenarios|input|streaming|pictures runs one part (while working on it).
 const only = process.env.TT_WEB_ONLY;
 const wanted = (part) => !only || only === part;
 mkdirSync(out, { recursive: true });
@@ -73,6 +74,19 @@ if (wanted('input')) {
                   ...failureChecks({ browser, server, out })];
   for (const [name, body] of checks) await check(name, body);
   await server.close();
+}
+
+if (wanted('streaming')) {
+  log('== the title first, the rest streamed; offline; nginx ==');
+  const positions = path.join(out, 'positions');
+  runNative(native, path.join(scripts, 'positions.play'), positions);
+  const nginxConf = path.join(root, 'platform/web/nginx/twenty-tricks.conf');
+  for (const [name, body] of streamingChecks({ browser, positions, scenarios, out, pageFolder, nginxConf })) {
+    // Each check has a server of its own: the offline one cuts it.
+    const server = await serve(roots);
+    await check(name, () => body(server));
+    await server.close();
+  }
 }
 
 if (wanted('pictures')) {

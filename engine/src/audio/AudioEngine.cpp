@@ -137,6 +137,8 @@ struct AudioEngine::Mixer {
     // whole into memory, so it may be limits::kMostEffectBytes long at most (a track streams).
     std::optional<std::vector<std::uint8_t>> read(const FileUtils& files, const std::string& path,
                                                   bool effect) {
+        if (files.isOnItsWay(path))
+            return std::nullopt;  // the screen that plays it waits for it; until then, silence
         const std::uintmax_t most = effect ? limits::kMostEffectBytes : limits::kMostSoundBytes;
         if (const auto size = files.fileSize(path); size && *size > most) {
             reportBadFile(path, "the file is " + std::to_string(*size) +

@@ -115,6 +115,10 @@ void TextureCache::setContentScale(float contentScale) {
     if (scale == pictureScale_)
         return;
     pictureScale_ = scale;
+    reloadPictures();
+}
+
+void TextureCache::reloadPictures() {
     for (const std::string& path : fromFiles_) {
         Texture2D& texture = *textures_.at(path);
         std::string why;

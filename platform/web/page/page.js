@@ -86,6 +86,15 @@
   }
 
   // --- downloads ----------------------------------------------------------------------------
+  // The build (platform/web/assemble_page.py) names every file with its hash and splits the
+  // game's files into groups, one a screen in the order a player meets them; each group comes
+  // as its layouts and sounds ("files") and its pictures in each set ("1x", "2x"). The title's
+  // group comes with the program; the others stream once the title is drawn.
+  const BUILD = JSON.parse(byId('build').textContent);
+  const GROUPS = new Map(BUILD.groups.map((group) => [group.name, group]));
+  const RESOURCES = '/Resources/';
+
+  // Bytes of the downloads the loading bar counts, as the files are before compression.
   const progress = { loaded: new Map(), total: new Map() };
   function showProgress() {
     let loaded = 0;
@@ -100,44 +109,193 @@
       total > 0 ? WORDS.loadingAmount((loaded / 1e6).toFixed(1), (total / 1e6).toFixed(1)) : WORDS.loading;
   }
 
-  async function download(url) {
+  async function fetchOk(url, options = {}) {
     let response;
     try {
-      response = await fetch(url, { cache: 'no-cache' });
+      response = await fetch(url, options);
     } catch (error) {
       throw new Error(WORDS.unreachable(url, error.message));
     }
     if (!response.ok) throw new Error(WORDS.refused(url, response.status));
-    const total = Number(response.headers.get('Content-Length')) || 0;
-    progress.total.set(url, total);
+    return response;
+  }
+
+  // The body of `response` as it arrives, counted into `counter` (a map of bytes by url).
+  function countedBody(response, url, counter) {
+    const reader = response.body.getReader();
+    return new ReadableStream({
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) return controller.close();
+        counter.set(url, (counter.get(url) || 0) + value.length);
+        if (counter === progress.loaded) showProgress();
+        controller.enqueue(value);
+      },
+      cancel: (why) => reader.cancel(why),
+    });
+  }
+
+  async function download(url, options = {}, counter = progress.loaded) {
+    const response = await fetchOk(url, options);
     if (!response.body) {
       const whole = await response.arrayBuffer();
-      progress.loaded.set(url, whole.byteLength);
-      showProgress();
+      counter.set(url, whole.byteLength);
       return whole;
     }
-    const reader = response.body.getReader();
-    const chunks = [];
-    let loaded = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      loaded += value.length;
-      progress.loaded.set(url, loaded);
-      showProgress();
-    }
-    const bytes = new Uint8Array(loaded);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    return bytes.buffer;
+    return new Response(countedBody(response, url, counter)).arrayBuffer();
   }
 
   async function downloadText(url) {
-    return new TextDecoder().decode(await download(url));
+    return new TextDecoder().decode(await download(url, { cache: 'no-cache' }));
+  }
+
+  // The program compiles while it downloads.
+  async function compileProgram() {
+    progress.total.set(BUILD.wasm, BUILD.wasmBytes);
+    const response = await fetchOk(BUILD.wasm);
+    const counted = new Response(countedBody(response, BUILD.wasm, progress.loaded),
+                                 { headers: { 'Content-Type': 'application/wasm' } });
+    if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(counted);
+    return WebAssembly.compile(await counted.arrayBuffer());
+  }
+
+  // A bundle's files: its index (JSON, behind its length) and then their bodies.
+  function unbundle(buffer, url) {
+    const bytes = new Uint8Array(buffer);
+    const indexLength = new DataView(buffer).getUint32(0, true);
+    const index = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + indexLength)));
+    const files = [];
+    let at = 4 + indexLength;
+    for (const [path, size] of index) {
+      files.push([path, bytes.subarray(at, at + size)]);
+      at += size;
+    }
+    if (at !== bytes.length) throw new Error(WORDS.notDownloaded(url));
+    return files;
+  }
+
+  // --- the game's files as they arrive ----------------------------------------------------------
+  // A part is one download of a group: {url, bytes, files}. What has arrived goes into the
+  // game's file system; a screen opens once each part of its groups is there (the game asks
+  // through shareArrived and waits behind its own card).
+  const arrivedParts = new Set();
+  const partLoads = new Map(); // url -> the promise of its files
+  const streamed = new Map(); // bytes of the parts on their way, by url
+  let pictures = '1x'; // the picture set the page fetches
+  let gameFilesReady = false;
+  const earlyFiles = []; // arrived before the game's file system was there
+
+  const otherSet = (set) => (set === '2x' ? '1x' : '2x');
+  function partsOf(groupName, set = pictures) {
+    const group = GROUPS.get(groupName);
+    return group ? [group.files, group[set]].filter(Boolean) : [];
+  }
+  // What a screen waits for: its groups' files, and their pictures in either set (the engine
+  // shows a picture of either).
+  function partsOfScreen(screen) {
+    return (BUILD.screens[screen] || []).flatMap((name) => {
+      const group = GROUPS.get(name);
+      const other = group[otherSet(pictures)];
+      return partsOf(name).filter((part) => part !== group[pictures] || !other || !arrivedParts.has(other.url));
+    });
+  }
+
+  function writeFiles(files) {
+    const FS = Module.FS;
+    for (const [path, body] of files) {
+      const full = RESOURCES + path;
+      FS.mkdirTree(full.slice(0, full.lastIndexOf('/')));
+      FS.writeFile(full, body);
+    }
+  }
+
+  // Fetches one part (once, however often asked) and hands its files to the game.
+  function loadPart(part, priority, counter = streamed) {
+    if (!partLoads.has(part.url)) {
+      const load = download(part.url, { priority }, counter).then((buffer) => {
+        const files = unbundle(buffer, part.url);
+        noteArrived(files);
+        if (gameFilesReady) writeFiles(files);
+        else earlyFiles.push(...files);
+        arrivedParts.add(part.url);
+        if (part.files.some((path) => path.includes('@2x/')) && gameFilesReady && Module._tt_web_pictures_arrived) {
+          Module._tt_web_pictures_arrived();
+        }
+        return files;
+      });
+      load.catch(() => partLoads.delete(part.url)); // tried again later
+      partLoads.set(part.url, load);
+    }
+    return partLoads.get(part.url);
+  }
+
+  // After the title: every other part, in the order of play, two at a time at a low priority;
+  // a screen the player asks for comes first. A failed download is tried again a little later.
+  const hurried = [];
+  let streaming = false;
+  function nextPart() {
+    for (const part of hurried) if (!arrivedParts.has(part.url) && !partLoads.has(part.url)) return part;
+    for (const group of BUILD.groups) {
+      for (const part of partsOf(group.name)) {
+        if (!arrivedParts.has(part.url) && !partLoads.has(part.url)) return part;
+      }
+    }
+    return null;
+  }
+  function everythingArrived() {
+    return BUILD.groups.every((group) => partsOf(group.name).every((part) => arrivedParts.has(part.url)));
+  }
+  async function streamWorker() {
+    let pause = 500;
+    for (let part = nextPart(); part; part = nextPart()) {
+      try {
+        await loadPart(part, 'low');
+        pause = 500;
+      } catch (error) {
+        console.warn('twenty-tricks: ' + error.message + ' (tried again)');
+        await new Promise((resolve) => setTimeout(resolve, pause));
+        pause = Math.min(2 * pause, 10000);
+      }
+    }
+  }
+  async function streamTheRest() {
+    if (streaming) return;
+    streaming = true;
+    await Promise.all([streamWorker(), streamWorker()]);
+    streaming = false;
+    if (everythingArrived()) {
+      performance.mark('everything arrived');
+      window.everythingArrived = true;
+      keepOffline().catch((error) => console.warn('twenty-tricks: no offline copy: ' + error.message));
+    } else {
+      streamTheRest();
+    }
+  }
+
+  // Asked by the game (platform/web/WebMain.cpp): how much of a screen's files are here, 0 to 1.
+  function shareArrived(screen) {
+    const parts = partsOfScreen(screen);
+    let total = 0;
+    let loaded = 0;
+    for (const part of parts) {
+      total += part.bytes;
+      loaded += arrivedParts.has(part.url) ? part.bytes : Math.min(streamed.get(part.url) || 0, part.bytes);
+    }
+    if (parts.every((part) => arrivedParts.has(part.url))) return 1;
+    return Math.min(loaded / total, 0.99);
+  }
+  function hurryFiles(screen) {
+    hurried.unshift(...partsOfScreen(screen).filter((part) => !arrivedParts.has(part.url)));
+    for (const part of hurried) if (!arrivedParts.has(part.url)) loadPart(part, 'high').catch(() => {});
+    streamTheRest();
+  }
+  // True while `path` (a resource: "wav/round7/jump.mp3") is in a part still to come.
+  const comingFiles = new Set(BUILD.groups.flatMap((group) => group.files ? group.files.files : []));
+  function isOnItsWay(path) {
+    return comingFiles.has(path);
+  }
+  function noteArrived(files) {
+    for (const [path] of files) comingFiles.delete(path);
   }
 
   // The play script and the stroke files it names (found beside it), as [path, text] pairs.
@@ -312,39 +470,74 @@
   }
 
   // The picture set the game will show (the engine's pictureScaleFor): the double one from 1.5
-  // screen pixels per design unit of its 960 x 640 picture, the screen held sideways. Only that
-  // package is downloaded; a picture the game wants from the other set is taken from this one.
+  // screen pixels per design unit of its 960 x 640 picture, the screen held sideways.
   function pictureSet() {
     const long = Math.max(innerWidth, innerHeight) * devicePixelRatio;
     const short = Math.min(innerWidth, innerHeight) * devicePixelRatio;
-    return Math.min(long / 960, short / 640) >= 1.5 ? 'pictures-2x' : 'pictures-1x';
+    return Math.min(long / 960, short / 640) >= 1.5 ? '2x' : '1x';
   }
+  // A page that grows past it fetches the double set then (the game shows the plain pictures
+  // until theirs arrive); one that shrinks keeps the double set it has.
+  window.addEventListener('resize', () => {
+    if (pictures === '1x' && pictureSet() === '2x' && gameFilesReady) {
+      pictures = '2x';
+      streamTheRest();
+    }
+  });
 
-  // The offline copy: the service worker keeps the page's files, and the picture package this
-  // screen uses once the page names it.
-  async function keepOffline(pictures) {
-    const registration = await navigator.serviceWorker.register('sw.js');
+  // The offline copy: the service worker keeps each of the page's files as it passes; once
+  // everything has arrived the page names what it fetched before the worker was in charge.
+  let registered = null;
+  function registerWorker() {
+    if (scriptUrl || !('serviceWorker' in navigator)) return null;
+    registered = registered || navigator.serviceWorker.register('sw.js');
+    return registered;
+  }
+  async function keepOffline() {
+    if (!registerWorker()) return;
+    const registration = await registered;
     const worker = (await navigator.serviceWorker.ready).active;
     const answer = new MessageChannel();
     const kept = new Promise((resolve) => { answer.port1.onmessage = (event) => resolve(event.data); });
-    worker.postMessage({ keep: [pictures + '.js', pictures + '.data'] }, [answer.port2]);
-    if ((await kept) !== 'kept') throw new Error('the service worker kept no pictures');
+    worker.postMessage({ keep: [...arrivedParts] }, [answer.port2]);
+    if ((await kept) !== 'kept') throw new Error('the service worker kept no files');
     window.offlineCopyKept = registration.scope;
+  }
+
+  // The title's parts in the set this screen asks for; when those cannot be had (a page
+  // opened offline after a visit in the other set), the set that can.
+  async function firstParts(groups) {
+    const wanted = pictureSet();
+    for (const set of [wanted, wanted === '2x' ? '1x' : '2x']) {
+      const parts = groups.flatMap((group) => partsOf(group, set));
+      try {
+        for (const part of parts) progress.total.set(part.url, part.bytes);
+        await Promise.all(parts.map((part) => loadPart(part, 'high', progress.loaded)));
+        pictures = set;
+        return;
+      } catch (error) {
+        for (const part of parts) progress.total.delete(part.url);
+        if (set !== wanted) throw error;
+        console.warn(`twenty-tricks: the ${set} pictures cannot be had (${error.message}); trying the others`);
+      }
+    }
   }
 
   // --- the start ------------------------------------------------------------------------------
   async function start() {
     // The downloads go first: the WebGL check can take a moment of its own (a software
-    // renderer starting up), and the network goes on meanwhile. The code compiles as soon as
-    // it is here, while the pictures and sounds still arrive.
-    const pictures = pictureSet();
-    const compiled = download('twenty-tricks.wasm').then((bytes) => WebAssembly.compile(bytes));
+    // renderer starting up), and the network goes on meanwhile. The code compiles as it
+    // arrives. The title's files come first; a play script, or a page that starts at another
+    // screen, has what it plays before it starts.
+    const startScreen = params.get('start');
+    const groups = scriptUrl ? BUILD.groups.map((group) => group.name)
+      : [...new Set([...BUILD.screens.MainScene, ...(BUILD.screens[startScreen] || [])])];
+    const compiled = compileProgram();
     const everything = Promise.all([
       compiled,
-      download('twenty-tricks.data'),
-      download(pictures + '.data'),
+      firstParts(groups),
       scriptFiles(),
-      params.has('store') ? download(params.get('store')) : Promise.resolve(null),
+      params.has('store') ? download(params.get('store'), { cache: 'no-cache' }) : Promise.resolve(null),
       keptFiles(),
     ]);
     everything.catch(() => {}); // a failure is shown once, below
@@ -352,9 +545,9 @@
       showError(WORDS.noWebgl);
       return;
     }
-    let wasm, data, pictureData, scripts, store, kept;
+    let wasm, scripts, store, kept;
     try {
-      [wasm, data, pictureData, scripts, store, kept] = await everything;
+      [wasm, , scripts, store, kept] = await everything;
     } catch (error) {
       showError(error.message);
       return;
@@ -369,7 +562,6 @@
           (error) => showError(WORDS.codeRefused(error.message)));
         return {};
       },
-      getPreloadedPackage: (name) => (name === 'twenty-tricks.data' ? data : pictureData),
       print: (line) => console.log(line),
       printErr: (line) => {
         console.warn(line);
@@ -378,6 +570,8 @@
       },
       preRun: [
         () => {
+          writeFiles(earlyFiles.splice(0));
+          gameFilesReady = true;
           restoreSaves(kept, seedFiles);
           for (const [path, text] of scripts) {
             Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
@@ -388,12 +582,22 @@
       onAbort: (what) => showError([WORDS.stopped(what), ...recentErrors].join('\n')),
       // Called by the game (platform/web/WebMain.cpp and the engine's store/AtomicFileWeb.cpp).
       keepFile,
+      shareArrived,
+      hurryFiles,
+      isOnItsWay,
       frameDrawn: (milliseconds) => {
         const times = Module.frameTimes;
         if (times.length === 0) {
           byId('loading').hidden = true;
           const mark = performance.mark('first frame drawn');
           console.log(`first frame drawn ${mark.startTime.toFixed(0)} ms after navigation`);
+          // The rest streams once the title is up, behind its frames; the service worker
+          // keeps it as it passes (automated runs, scripts, leave the worker out).
+          setTimeout(() => {
+            streamTheRest();
+            const worker = registerWorker();
+            if (worker) worker.catch((error) => console.warn('twenty-tricks: no offline copy: ' + error.message));
+          }, 0);
         }
         times.push(milliseconds);
         if (times.length > 3600) times.splice(0, 600);
@@ -412,18 +616,10 @@
         document.title = 'status:' + status;
       },
     };
-    // The picture package's loader, then the game, in that order.
-    for (const file of [pictures + '.js', 'twenty-tricks.js']) {
-      const code = document.createElement('script');
-      code.src = file;
-      code.async = false;
-      code.onerror = () => showError(WORDS.notDownloaded(file));
-      document.body.appendChild(code);
-    }
-    // Automated runs (scripts) leave the service worker out; a person's visit installs it.
-    if (!scriptUrl && 'serviceWorker' in navigator) {
-      keepOffline(pictures).catch((error) => console.warn('twenty-tricks: no offline copy: ' + error.message));
-    }
+    const code = document.createElement('script');
+    code.src = BUILD.code;
+    code.onerror = () => showError(WORDS.notDownloaded(BUILD.code));
+    document.body.appendChild(code);
   }
 
   window.addEventListener('error', (event) => showError(WORDS.pageFailed(event.message)));

@@ -6,9 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/FileArrivals.h"
 
 namespace engine {
 
@@ -39,8 +42,26 @@ class FileUtils {
     /// Overrides the writable directory (tests, --save-dir).
     void setWritablePath(std::string folder);
 
+    /// Installs what tells of files that come after the start (none: every file is here).
+    void setArrivals(std::unique_ptr<FileArrivals> arrivals) { arrivals_ = std::move(arrivals); }
+    /// The share, 0 to 1, of the files of the screen `screen` that are here (1 on a disk).
+    float shareArrived(const std::string& screen) const {
+        return arrivals_ ? arrivals_->shareArrived(screen) : 1.f;
+    }
+    /// Asks for the files of `screen` before the others still to come.
+    void hurry(const std::string& screen) {
+        if (arrivals_)
+            arrivals_->hurry(screen);
+    }
+    /// True while the asset `name` is still on its way: its reader says nothing of it, as the
+    /// screen that needs it waits for it.
+    bool isOnItsWay(const std::string& name) const {
+        return arrivals_ && arrivals_->isOnItsWay(name);
+    }
+
   private:
     std::vector<std::string> searchPaths_;
+    std::unique_ptr<FileArrivals> arrivals_;
     mutable std::string writablePath_;
 };
 

@@ -58,6 +58,9 @@ class TextureCache {
     /// Chooses the picture set for a screen of `contentScale` pixels per design unit (see
     /// Director::setContentScaleFactor). Pictures already loaded change set in place.
     void setContentScale(float contentScale);
+    /// Loads again, in place, each picture that the set in use now has and did not have when
+    /// it was loaded (a page fetches the double set after the screen has grown).
+    void reloadPictures();
     /// Pixels per design unit of the set pictures come from now (1 or 2).
     float pictureScale() const { return pictureScale_; }
     /// Lets a picture the plain set lacks come from the double set, for an install that may hold
