@@ -19,7 +19,7 @@ for group in "$@"; do
   case "$group" in
     --with-asset-tools)
       # Only needed to regenerate the committed art, sounds and fonts.
-      packages+=(sox libsox-fmt-mp3 lame librsvg2-bin python3 python3-pil fonts-dejavu-core) ;;
+      packages+=(sox libsox-fmt-mp3 lame librsvg2-bin zopfli python3 python3-pil fonts-dejavu-core) ;;
     --with-web)
       # The browser build and its tests: emscripten, the libraries' Debian sources (apt-get
       # source unpacks with dpkg-source), brotli for the precompressed files, headless

@@ -18,7 +18,9 @@ Name conventions:
   name@1-20.svg                  gives name1.png .. name20.png; {{n}} is the number and
                                  {{pick:a,b,c}} the n-th value of the list (from the first number)
 """
+import concurrent.futures
 import io
+import os
 import pathlib
 import re
 import subprocess
@@ -137,6 +139,16 @@ def same_frames_at_double(plain_plist, double_plist):
         if a and b)
 
 
+def recompress(pictures):
+    """Each written picture recompressed by zopflipng: the same pixels in about a fifth fewer
+    bytes, which a phone downloads."""
+    def one(path):
+        subprocess.run(["zopflipng", "-y", str(path), str(path)], capture_output=True, check=True)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count()) as pool:
+        list(pool.map(one, [path for path in pictures if path.suffix == ".png"]))
+
+
+
 def main():
     defs = shared_defs()
     written = []
@@ -158,6 +170,7 @@ def main():
             target = RESOURCES / "tps@2x" / f"{sheet.name}.png"
             target.write_bytes(double.with_suffix(".png").read_bytes())
             written.append(target)
+    recompress(written)
     for path in written:
         print(path.relative_to(ROOT))
 
