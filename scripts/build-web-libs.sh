@@ -165,8 +165,10 @@ compile_library SDL2_ttf "${sdl_library_flags[@]}" -I"$prefix/include/freetype2"
 cp "$ttf/SDL_ttf.h" "$prefix/include/SDL2/"
 
 pugixml=$(source_dir pugixml)
-compile_library pugixml -fexceptions -- "$pugixml/src/pugixml.cpp"
+# Without exceptions, as the game is built for the page (it reads no XPath, which would throw).
+compile_library pugixml -DPUGIXML_NO_EXCEPTIONS -- "$pugixml/src/pugixml.cpp"
 cp "$pugixml"/src/{pugixml.hpp,pugiconfig.hpp} "$prefix/include/"
+echo '#define PUGIXML_NO_EXCEPTIONS' >> "$prefix/include/pugiconfig.hpp"
 
 # The JSON reader is headers only: Debian's copy, apart from the machine's other headers.
 [[ -f /usr/include/nlohmann/json.hpp ]] || { echo "nlohmann-json3-dev is missing" >&2; exit 1; }

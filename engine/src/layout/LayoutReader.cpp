@@ -14,10 +14,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutLimits.h"
 #include "engine/media/SpriteFrameCache.h"
@@ -358,13 +360,13 @@ Ref<Node> LayoutDocument::read(std::string_view text, const Json* embedding,
                                const Place* embeddingPlace) {
     if (!textWithinLimits(text))
         return nullptr;
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::exception& failure) {
-        logError("layout \"%s\" is not valid JSON: %s", name_.c_str(), failure.what());
+    std::string notJson;
+    std::optional<Json> parsed = parseJson(text, &notJson);
+    if (!parsed) {
+        logError("layout \"%s\" is not valid JSON: %s", name_.c_str(), notJson.c_str());
         return nullptr;
     }
+    Json document = std::move(*parsed);
     if (!document.is_object() || !document.contains("root") || !document["root"].is_object()) {
         logError("layout \"%s\" has no \"root\" node object", name_.c_str());
         return nullptr;
