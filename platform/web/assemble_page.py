@@ -11,8 +11,9 @@ bundle, in the order of play, whose screen needs it; a screen waits for every bu
 of its files. Each bundle comes three times: its layouts and sounds, its plain pictures and its
 double pictures, so a page downloads only the picture set its screen shows.
 
-Every file but index.html, the service worker and the web manifest carries its content's hash in
-its name (a host may keep those a year); each is written with a .br and a .gz beside it.
+Every file but index.html (which holds the page's own script and style), the service worker and
+the web manifest carries its content's hash in its name (a host may keep those a year); each is
+written with a .br and a .gz beside it.
 """
 import argparse
 import gzip
@@ -286,8 +287,10 @@ def assemble(root, game, out):
     code = page.write_hashed("twenty-tricks.js", (game / "twenty-tricks.js").read_bytes())
     wasm = page.write_hashed("twenty-tricks.wasm", (game / "twenty-tricks.wasm").read_bytes())
     source = root / "platform/web/page"
-    script = page.write_hashed("page.js", (source / "page.js").read_bytes())
-    style = page.write_hashed("page.css", (source / "page.css").read_bytes())
+    script = (source / "page.js").read_text(encoding="utf-8")
+    style = (source / "page.css").read_text(encoding="utf-8")
+    if "</script" in script or "</style" in style:
+        raise Fault("page.js or page.css holds a closing tag and cannot be written into index.html")
     for icon in sorted((source / "icons").iterdir()):
         page.write(f"icons/{icon.name}", icon.read_bytes(), compress=False)
     page.write("manifest.webmanifest", (source / "manifest.webmanifest").read_bytes())
@@ -298,13 +301,14 @@ def assemble(root, game, out):
     version = hashlib.sha256(json.dumps(build, sort_keys=True).encode()).hexdigest()[:HASH_LENGTH]
     build["version"] = version
     html = (source / "index.html").read_text(encoding="utf-8")
-    for placeholder, value in (("@PAGE_SCRIPT@", script), ("@PAGE_STYLE@", style), ("@GAME_CODE@", code),
-                               ("@BUILD@", json.dumps(build, separators=(",", ":")).replace("</", "<\\/"))):
-        if placeholder not in html:
-            raise Fault(f"{source / 'index.html'} has no {placeholder}")
-        html = html.replace(placeholder, value)
+    values = {"PAGE_SCRIPT": script, "PAGE_STYLE": style, "GAME_CODE": code,
+              "BUILD": json.dumps(build, separators=(",", ":")).replace("</", "<\\/")}
+    missing = [name for name in values if f"@{name}@" not in html]
+    if missing:
+        raise Fault(f"{source / 'index.html'} has no @{missing[0]}@")
+    html = re.sub(r"@([A-Z_]+)@", lambda match: values.get(match.group(1), match.group(0)), html)
     page.write("index.html", html.encode())
-    shell = ["./", "index.html", "manifest.webmanifest", script, style, code, wasm] + [
+    shell = ["./", "index.html", "manifest.webmanifest", code, wasm] + [
         name for name in page.written if name.startswith("icons/")]
     worker = (source / "sw.js.in").read_text(encoding="utf-8")
     worker = worker.replace("@TT_WEB_VERSION@", version).replace("@TT_WEB_SHELL@", json.dumps(shell))

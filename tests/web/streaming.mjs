@@ -38,7 +38,7 @@ const HOST_CASES = [
   ['sw.js', 'gzip', 'javascript', 'gzip', 'no-cache'],
   [/^twenty-tricks\.[0-9a-f]{12}\.wasm$/, 'gzip, deflate, br', 'application/wasm', 'br', 'max-age=31536000'],
   [/^twenty-tricks\.[0-9a-f]{12}\.wasm$/, '', 'application/wasm', undefined, 'max-age=31536000'],
-  [/^page\.[0-9a-f]{12}\.js$/, 'gzip', 'javascript', 'gzip', 'max-age=31536000'],
+  [/^twenty-tricks\.[0-9a-f]{12}\.js$/, 'gzip', 'javascript', 'gzip', 'max-age=31536000'],
   ['manifest.webmanifest', 'br', 'application/manifest+json', 'br', 'no-cache'],
 ];
 

@@ -525,10 +525,8 @@
 
   // --- the start ------------------------------------------------------------------------------
   async function start() {
-    // The downloads go first: the WebGL check can take a moment of its own (a software
-    // renderer starting up), and the network goes on meanwhile. The code compiles as it
-    // arrives. The title's files come first; a play script, or a page that starts at another
-    // screen, has what it plays before it starts.
+    // The code compiles as it arrives. The title's files come first; a play script, or a page
+    // that starts at another screen, has what it plays before it starts.
     const startScreen = params.get('start');
     const groups = scriptUrl ? BUILD.groups.map((group) => group.name)
       : [...new Set([...BUILD.screens.MainScene, ...(BUILD.screens[startScreen] || [])])];
@@ -541,10 +539,6 @@
       keptFiles(),
     ]);
     everything.catch(() => {}); // a failure is shown once, below
-    if (!webglAvailable()) {
-      showError(WORDS.noWebgl);
-      return;
-    }
     let wasm, scripts, store, kept;
     try {
       [wasm, , scripts, store, kept] = await everything;
@@ -579,7 +573,10 @@
           }
         },
       ],
-      onAbort: (what) => showError([WORDS.stopped(what), ...recentErrors].join('\n')),
+      // A browser without WebGL is told apart only when the game fails: a context made just
+      // to look costs a software renderer's start on the way to the title.
+      onAbort: (what) => showError(webglAvailable() ? [WORDS.stopped(what), ...recentErrors].join('\n')
+                                                     : WORDS.noWebgl),
       // Called by the game (platform/web/WebMain.cpp and the engine's store/AtomicFileWeb.cpp).
       keepFile,
       shareArrived,
@@ -609,7 +606,8 @@
         ended = true;
         byId('ended').hidden = false;
       },
-      cannotStart: (status) => showError([WORDS.cannotStart(status), ...recentErrors].join('\n')),
+      cannotStart: (status) => showError(webglAvailable() ? [WORDS.cannotStart(status), ...recentErrors].join('\n')
+                                                           : WORDS.noWebgl),
       scriptFinished: (status) => {
         byId('loading').hidden = true;
         console.log('script status ' + status);
