@@ -233,69 +233,110 @@ def idle_section(idle):
 
 
 MIB = 1048576
-# What the page downloads, in the order a person's first visit needs it.
-WEB_FILES = [("twenty-tricks.wasm", "the game's code (WebAssembly)"),
+# What the page downloads, by kind, in the order a person's first visit needs it (every file
+# names its hash; the bundles hold a screen's layouts and sounds, or its pictures in one set).
+WEB_FILES = [("index.html", "the page, its script and style inside"),
+             ("twenty-tricks.wasm", "the game's code (WebAssembly)"),
              ("twenty-tricks.js", "its JavaScript glue"),
-             ("twenty-tricks.data", "sounds, layouts, fonts and sheets"),
-             ("pictures-1x.js", "the plain pictures' loader"),
-             ("pictures-1x.data", "the plain pictures (under 1.5 screen pixels a design unit)"),
-             ("pictures-2x.js", "the double pictures' loader"),
-             ("pictures-2x.data", "the double pictures (from 1.5 up: phones)"),
-             ("index.html", "the page"), ("page.js", "the page's script"),
-             ("page.css", "the page's style"), ("sw.js", "the service worker"),
-             ("manifest.webmanifest", "the web app manifest")]
-# What one screen downloads: everything but the other picture set.
-WEB_SCREENS = [("desktop", "a desktop page (960 x 640, plain pictures)", "pictures-2x"),
-               ("phone", "a phone (844 x 390 at 3 device pixels a CSS pixel, double pictures)",
-                "pictures-1x")]
+             ("title: files", "the title's layouts, sounds, fonts and sheet"),
+             ("title: 1x", "the title's plain pictures (under 1.5 screen pixels a design unit)"),
+             ("title: 2x", "the title's double pictures (from 1.5 up: phones)"),
+             ("the rest: files", "every other screen's layouts and sounds, streamed"),
+             ("the rest: 1x", "their plain pictures"), ("the rest: 2x", "their double pictures"),
+             ("sw.js", "the service worker")]
+WEB_SCREENS = [("desktop", "a desktop page (960 x 640, plain pictures)"),
+               ("phone", "a phone (844 x 390 at 3 device pixels a CSS pixel, double pictures)")]
+# A phone on a mobile network: [key, what, target, unit].
+MOBILE_FIGURES = [
+    ("title_drawn_ms", "navigation to the title drawn", None, "ms"),
+    ("title_answers_tap_ms", "navigation to the title answering a tap", {"4g": 2500, "slow": 8000}, "ms"),
+    ("bytes_before_title", "bytes that crossed the line before the title", {"4g": 1.5e6, "slow": 1.5e6}, "MB"),
+    ("first_visit_bytes", "the whole first visit (every file of its picture set)", None, "MB"),
+    ("everything_arrived_ms", "navigation to every file arrived", None, "ms"),
+    ("second_visit_title_drawn_ms", "a second visit: navigation to the title drawn",
+     {"4g": 500, "slow": 500}, "ms"),
+    ("second_visit_answers_tap_ms", "a second visit: navigation to the title answering a tap", None, "ms"),
+]
+MOBILE_NETWORKS = [("4g", "4G: 9 Mbit/s, 150 ms"), ("slow", "slow mobile: 1.6 Mbit/s, 150 ms")]
+
+
+def amount(value, unit):
+    return f"{value / 1e6:.2f} MB" if unit == "MB" else f"{value:.0f} ms"
+
+
+def mobile_lines(mobile):
+    lines = ["", "A phone's first visit and, once everything has arrived, its second, on an emulated "
+             "mobile network with the CPU four times slower (the DevTools protocol's "
+             "`Network.emulateNetworkConditions` and `Emulation.setCPUThrottlingRate`), medians "
+             f"of {mobile[next(iter(mobile))].get('runs', 1)} run(s). The title answers a tap when "
+             "its play button's sound is heard; the files are served compressed, as a host does.",
+             "", "| Figure | " + " | ".join(what for _, what in MOBILE_NETWORKS) + " | Target |",
+             "|---|" + "---:|" * len(MOBILE_NETWORKS) + "---|"]
+    misses = []
+    for key, what, target, unit in MOBILE_FIGURES:
+        cells, aims = [], []
+        for network, _ in MOBILE_NETWORKS:
+            value = mobile.get(network, {}).get(key)
+            shown = "not measured" if value is None else amount(value, unit)
+            if target and value is not None:
+                limit = target[network]
+                if value >= limit:
+                    misses.append(f"the browser build on {network}: {what}: {amount(value, unit)} "
+                                  f"(target {amount(limit, unit)})")
+                shown += f" ({verdict(value, limit)})"
+            cells.append(shown)
+        if target:
+            aims = sorted({amount(limit, unit) for limit in target.values()})
+        lines.append(f"| {what} | " + " | ".join(cells) + f" | {', '.join(aims)} |")
+    return lines, misses
 
 
 def web_section(web):
     files = web["download"]
-    kinds = ("bytes", "gzip", "brotli")
     visits = web.get("first_visit", {})
     busy, native = web["busiest_round"], web.get("native_window")
     lines = ["## In the browser", "",
-             f"The WebAssembly build (`scripts/build-web.sh`) served on 127.0.0.1 and opened in "
-             f"Debian's headless Chromium {web['chromium']}, WebGL drawn by its software "
-             f"renderer (SwiftShader), with a fresh profile (tests/web/measure.mjs). A page "
-             "downloads one of the two picture packages, the one its screen shows. Targets: the "
-             "title drawn within 2 s of navigation, a first download under 8 MB.", "",
-             "| File | What | Bytes (MB) | gzip (MB) | brotli (MB) |", "|---|---|---:|---:|---:|"]
+             f"The WebAssembly build (`scripts/build-web.sh`) served on 127.0.0.1 as a static host "
+             f"serves it (brotli, a year for hashed names) and opened in Debian's headless Chromium "
+             f"{web['chromium']}, WebGL drawn by its software renderer (SwiftShader), with a fresh "
+             "profile (tests/web/measure.mjs). A page downloads the program and the title's files "
+             "in the picture set its screen shows first; the rest streams after the title.", "",
+             "| Files | What | Count | Bytes (MB) | gzip (MB) | brotli (MB) |",
+             "|---|---|---:|---:|---:|---:|"]
     for name, what in WEB_FILES:
         f = files.get(name)
         if f:
-            lines.append(f"| {name} | {what} | {f['bytes'] / 1e6:.3f} | {f['gzip'] / 1e6:.3f} | "
-                         f"{f['brotli'] / 1e6:.3f} |")
+            lines.append(f"| {name} | {what} | {f.get('files', 1)} | {f['bytes'] / 1e6:.3f} | "
+                         f"{f['gzip'] / 1e6:.3f} | {f['brotli'] / 1e6:.3f} |")
     lines += ["", "| Figure | Measured | Target | |", "|---|---:|---:|---|"]
     misses = []
-    for key, screen, other in WEB_SCREENS:
+    for key, screen in WEB_SCREENS:
         visit = visits.get(key)
         if not visit:
             continue
-        needed = {kind: sum(f[kind] for name, f in files.items() if not name.startswith(other))
-                  for kind in kinds}
-        sent = visit["bytes_with_offline_copy"]
-        lines.append(f"| First visit of {screen}: what the server sent (it compresses nothing; "
-                     f"the service worker's copy is revalidated, not sent again) | "
-                     f"{sent / 1e6:.2f} MB | under 8 MB | {verdict(sent / 1e6, 8)} |")
-        lines.append(f"| The same files compressed by the server: gzip, brotli | "
-                     f"{needed['gzip'] / 1e6:.2f} MB, {needed['brotli'] / 1e6:.2f} MB | | |")
-        if sent >= 8e6:
-            misses.append(f"the browser build's first download on {key}: {sent / 1e6:.2f} MB "
-                          "(target 8 MB)")
+        lines.append(f"| First visit of {screen} on 127.0.0.1: before the title; with every file "
+                     f"arrived and the offline copy kept | {visit['bytes_to_title'] / 1e6:.2f} MB; "
+                     f"{visit['bytes_with_offline_copy'] / 1e6:.2f} MB | under 8 MB | "
+                     f"{verdict(visit['bytes_with_offline_copy'] / 1e6, 8)} |")
+        if visit["bytes_with_offline_copy"] >= 8e6:
+            misses.append(f"the browser build's first download on {key}: "
+                          f"{visit['bytes_with_offline_copy'] / 1e6:.2f} MB (target 8 MB)")
     for key, screen in (("first_title_frame", "a desktop page (960 x 640)"),
                         ("first_title_frame_phone", "a phone (844 x 390, 3 device pixels)")):
         title = web.get(key)
         if not title:
             continue
         runs = ", ".join(f"{t:.0f}" for t in title["runs"])
-        lines.append(f"| Navigation to the first drawn title frame on {screen}, nothing cached "
-                     f"(runs: {runs} ms) | {title['median_ms']:.0f} ms | under 2000 ms | "
+        lines.append(f"| Navigation to the first drawn title frame on {screen}, nothing cached, "
+                     f"127.0.0.1 (runs: {runs} ms) | {title['median_ms']:.0f} ms | under 2000 ms | "
                      f"{verdict(title['median_ms'], 2000)} |")
         if title["median_ms"] >= 2000:
             misses.append(f"the browser build's first title frame ({key}): "
                           f"{title['median_ms']:.0f} ms (target 2 s)")
+    if web.get("phone_on_mobile_networks"):
+        more, missed = mobile_lines(web["phone_on_mobile_networks"])
+        lines += more
+        misses += missed
     lines.append("")
     lines += [f"{busy['round']}, the round with the costliest frames, kept busy as a player does "
               "(the accelerator tapped twice: the boy skating, the gauge and the rink moving) "

@@ -1,7 +1,9 @@
 // The web build's figures for docs/performance.md (bench/run-benchmarks.sh), as JSON:
-//   node measure.mjs --page build/web --native GAME --out web.json [--runs 5]
+//   node measure.mjs --page build/web --native GAME --out web.json [--runs 5] [--only mobile]
 // The download: each file plain, gzip and brotli, and what a first visit really fetches (the
-// service worker's copy included). The time from navigation to the first drawn title frame in
+// service worker's copy included). A phone's visits on an emulated mobile network and a slowed
+// CPU (4G and the slow mobile profile): the title drawn, the title answering a tap, the bytes
+// before the title, the whole first visit, every file arrived, and a second visit. The time from navigation to the first drawn title frame in
 // headless Chromium, each run in a fresh context (nothing cached). The busiest round played in
 // the page for a few seconds: what a frame's step and draw take on the page's thread, the
 // interval between frames, the CPU time all of Chromium's processes spend on a frame, and the
@@ -11,9 +13,9 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
-import { launch } from './browser.mjs';
+import { PHONE_SCREEN, launch, phoneOnNetwork } from './browser.mjs';
 import { Screens, runNative, toPage } from './positions.mjs';
-import { serve } from './server.mjs';
+import { serve } from '../../platform/web/serve.mjs';
 
 const option = (name, fallback) => {
   const at = process.argv.indexOf(name);
@@ -25,9 +27,6 @@ const out = path.resolve(option('--out', 'web.json'));
 const runs = Number(option('--runs', '5'));
 const BUSIEST_ROUND = option('--round', 'Round17');
 const VIEWPORT = { width: 960, height: 640 };
-// A phone held sideways, 3 device pixels a CSS pixel: the double picture set.
-const PHONE_SCREEN = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true,
-                       hasTouch: true };
 const PLAY_SECONDS = 5;
 // The round is made busy as a player would: the accelerator tapped twice, the boy skating at
 // the middle speed with the gauge and the rink moving.
@@ -45,22 +44,95 @@ const percentile = (values, share) => {
 };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Each file of the page by kind (the hash left out of its name): plain, gzip and brotli, as the
+// build wrote them beside it.
 function downloadSizes() {
   const files = {};
-  for (const name of ['twenty-tricks.wasm', 'twenty-tricks.js', 'twenty-tricks.data',
-                      'pictures-1x.js', 'pictures-1x.data', 'pictures-2x.js', 'pictures-2x.data',
-                      'index.html', 'page.js', 'page.css', 'sw.js', 'manifest.webmanifest']) {
-    const bytes = readFileSync(path.join(pageFolder, name));
-    files[name] = {
-      bytes: bytes.length,
-      gzip: gzipSync(bytes, { level: 9 }).length,
-      brotli: brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length,
-    };
+  const add = (kind, file) => {
+    const sizes = files[kind] || (files[kind] = { files: 0, bytes: 0, gzip: 0, brotli: 0 });
+    sizes.files += 1;
+    sizes.bytes += readFileSync(file).length;
+    sizes.gzip += readFileSync(file + '.gz').length;
+    sizes.brotli += readFileSync(file + '.br').length;
+  };
+  for (const name of readdirSync(pageFolder)) {
+    if (/\.[0-9a-f]{12}\.(js|wasm|css)$/.test(name) || /^(index\.html|sw\.js)$/.test(name)) {
+      add(name.replace(/\.[0-9a-f]{12}/, ''), path.join(pageFolder, name));
+    }
+  }
+  for (const name of readdirSync(path.join(pageFolder, 'files')).filter((n) => n.endsWith('.bin'))) {
+    const group = /^(\w+?)-(files|1x|2x)\./.exec(name);
+    add(group[1] === 'MainScene' ? `title: ${group[2]}` : `the rest: ${group[2]}`,
+        path.join(pageFolder, 'files', name));
   }
   return files;
 }
 
-// A person's first visit on a screen: the bytes the server sends (it compresses nothing) until
+// Taps the title's play button until the game answers (its menu sound); the milliseconds from
+// `started` (Date.now() before the navigation).
+async function untilTitleAnswers(page, started, play) {
+  let answered = false;
+  const listener = (message) => { answered ||= message.text().includes('"path":"wav/menuSelect.mp3"'); };
+  page.on('console', listener);
+  const { x, y } = toPage(PHONE_SCREEN.viewport, play);
+  while (!answered) {
+    if (Date.now() - started > 120000) throw new Error('the title answered no tap in two minutes');
+    await page.touchscreen.tap(x, y).catch(() => {});
+    await sleep(50);
+  }
+  page.off('console', listener);
+  return Date.now() - started;
+}
+
+// A phone's first visit on `network` and, once everything has arrived and the offline copy is
+// in place, its second visit.
+async function mobileVisit(browser, server, network, play) {
+  const { origin } = server;
+  const phone = await phoneOnNetwork(browser, network);
+  const sentBefore = server.bodyBytesSent();
+  const { page } = phone;
+  let bytesAtTitle = null;
+  page.on('console', (message) => {
+    if (bytesAtTitle === null && message.text().startsWith('first frame drawn')) bytesAtTitle = phone.bytes();
+  });
+  const started = Date.now();
+  await page.goto(`${origin}/index.html?events=console`);
+  const answers = await untilTitleAnswers(page, started, play);
+  const drawn = await page.evaluate(() => performance.getEntriesByName('first frame drawn')[0].startTime);
+  await page.waitForFunction(() => window.everythingArrived && window.offlineCopyKept, null,
+                             { timeout: 600000, polling: 500 });
+  const arrived = await page.evaluate(() => performance.getEntriesByName('everything arrived')[0].startTime);
+  // The service worker's own requests pass by the page's protocol session: the server counts them.
+  const firstVisitBytes = server.bodyBytesSent() - sentBefore;
+  const again = Date.now();
+  await page.goto(`${origin}/index.html?events=console`);
+  const secondAnswers = await untilTitleAnswers(page, again, play);
+  const secondDrawn = await page.evaluate(() => performance.getEntriesByName('first frame drawn')[0].startTime);
+  await phone.context.close();
+  return {
+    title_drawn_ms: drawn,
+    title_answers_tap_ms: answers,
+    bytes_before_title: bytesAtTitle,
+    first_visit_bytes: firstVisitBytes,
+    everything_arrived_ms: arrived,
+    second_visit_title_drawn_ms: secondDrawn,
+    second_visit_answers_tap_ms: secondAnswers,
+  };
+}
+
+async function mobileVisits(browser, server, play) {
+  const result = {};
+  for (const network of ['4g', 'slow']) {
+    const visits = [];
+    for (let i = 0; i < runs; ++i) visits.push(await mobileVisit(browser, server, network, play));
+    result[network] = Object.fromEntries(Object.keys(visits[0]).map((key) =>
+      [key, median(visits.map((visit) => visit[key]))]));
+    result[network].runs = visits.length;
+  }
+  return result;
+}
+
+// A person's first visit on a screen: the bytes the server sends (compressed) until
 // the title is drawn and the offline copy is in place, the service worker's own requests
 // included.
 async function firstVisit(browser, server, screen) {
@@ -70,7 +142,7 @@ async function firstVisit(browser, server, screen) {
   await page.goto(`${server.origin}/index.html`);
   await page.waitForFunction(() => window.Module && Module.framesDrawn > 0, null, { timeout: 60000 });
   const toTitle = server.bodyBytesSent() - before;
-  await page.waitForFunction(() => window.offlineCopyKept, null, { timeout: 60000 });
+  await page.waitForFunction(() => window.offlineCopyKept, null, { timeout: 120000 });
   await sleep(500);
   const withOfflineCopy = server.bodyBytesSent() - before;
   await context.close();
@@ -241,6 +313,16 @@ async function nativeWindow(accelerator) {
 
 // Where the accelerator is, from the native game's dump of the round (the page's design area
 // is the same).
+function designPoint(start, screen, name) {
+  const folder = mkdtempSync(path.join(tmpdir(), 'twenty-tricks-measure-'));
+  const script = path.join(folder, 'where.play');
+  writeFileSync(script, `# options: --start ${start}\nwait 0.5\ndump ${screen}.json\n`);
+  runNative(nativeGame, script, folder);
+  const point = new Screens(folder).designPoint(screen, name);
+  rmSync(folder, { recursive: true, force: true });
+  return point;
+}
+
 function acceleratorPoint() {
   const folder = mkdtempSync(path.join(tmpdir(), 'twenty-tricks-measure-'));
   const script = path.join(folder, 'where.play');
@@ -251,8 +333,21 @@ function acceleratorPoint() {
   return point;
 }
 
-if (!nativeGame) throw new Error('--native GAME is needed: the busiest round is laid out by it');
+if (!nativeGame) throw new Error('--native GAME is needed: the screens are laid out by it');
+// --only mobile: the phone's visits on the mobile networks alone (while working on the start).
+if (option('--only', null) === 'mobile') {
+  const server = await serve({ '/': pageFolder });
+  const browser = await launch();
+  const result = { phone_on_mobile_networks: await mobileVisits(browser, server,
+                                                                designPoint('MainScene', 'title', 'menuPlay')) };
+  await browser.close();
+  await server.close();
+  writeFileSync(out, JSON.stringify(result, null, 2) + '\n');
+  console.log(JSON.stringify(result, null, 2));
+  process.exit(0);
+}
 const accelerator = acceleratorPoint();
+const playButton = designPoint('MainScene', 'title', 'menuPlay');
 const server = await serve({ '/': pageFolder });
 const browser = await launch();
 const result = {
@@ -263,6 +358,7 @@ const result = {
   },
   first_title_frame: await firstFrame(browser, server.origin, { viewport: VIEWPORT }),
   first_title_frame_phone: await firstFrame(browser, server.origin, PHONE_SCREEN),
+  phone_on_mobile_networks: await mobileVisits(browser, server, playButton),
   busiest_round: await busiestRound(browser, server.origin, accelerator),
   native_window: await nativeWindow(accelerator),
   chromium: browser.version(),
