@@ -118,9 +118,24 @@ void TextureCache::setContentScale(float contentScale) {
     reloadPictures();
 }
 
+float TextureCache::scaleToLoad(const std::string& path) const {
+    const FileUtils& files = Engine::get().files();
+    const std::string twice = doubleSetPath(path);
+    if (pictureScale_ > 1 && !twice.empty() && files.isFileExist(twice))
+        return pictureScale_;
+    if (files.isFileExist(path))
+        return 1;
+    if (doubleSetAlone_ && !twice.empty() && files.isFileExist(twice))
+        return 2;
+    return 0;
+}
+
 void TextureCache::reloadPictures() {
     for (const std::string& path : fromFiles_) {
         Texture2D& texture = *textures_.at(path);
+        // A picture that would come from the set it is shown from is not decoded again.
+        if (scaleToLoad(path) == texture.contentScale())
+            continue;
         std::string why;
         auto loaded = load(path, &why);
         if (!loaded || loaded->scale == texture.contentScale())

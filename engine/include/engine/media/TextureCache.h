@@ -72,6 +72,9 @@ class TextureCache {
     /// The picture of `path` from the set in use: the double one when it has the picture, else
     /// the plain one. Nothing when neither can be decoded; `why` tells about the plain file.
     std::optional<Decoded> load(const std::string& path, std::string* why);
+    /// Pixels per design unit of the file load() would try first for `path`, by which files
+    /// there are, decoding nothing (0: neither set has it).
+    float scaleToLoad(const std::string& path) const;
     /// The pixels of one file, held to the limits; nothing with `why` when it cannot be read.
     std::optional<DecodedImage> read(const std::string& file, std::string* why) const;
 
