@@ -38,9 +38,10 @@ export const NETWORKS = {
 const CPU_SLOWDOWN = 4;
 
 /// A phone's page on `network`: the network and CPU emulated, the bytes that crossed the line
-/// counted from the protocol's loadingFinished events. Resolves to {context, page, bytes()}.
-export async function phoneOnNetwork(browser, network) {
-  const context = await browser.newContext(PHONE_SCREEN);
+/// counted from the protocol's loadingFinished events. Resolves to {context, page, bytes()}. The
+/// emulation is the page's: a service worker's own downloads pass by it.
+export async function phoneOnNetwork(browser, network, contextOptions = {}) {
+  const context = await browser.newContext({ ...PHONE_SCREEN, ...contextOptions });
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   let bytes = 0;

@@ -85,29 +85,33 @@ async function untilTitleAnswers(page, started, play) {
 }
 
 // A phone's first visit on `network` and, once everything has arrived and the offline copy is
-// in place, its second visit.
+// in place, its second visit. The network's emulation holds the page's downloads only, not the
+// service worker's: the first visit is timed without the worker (every download emulated), the
+// second after a visit with it.
 async function mobileVisit(browser, server, network, play) {
   const { origin } = server;
-  const phone = await phoneOnNetwork(browser, network);
-  const sentBefore = server.bodyBytesSent();
-  const { page } = phone;
+  const first = await phoneOnNetwork(browser, network, { serviceWorkers: 'block' });
   let bytesAtTitle = null;
-  page.on('console', (message) => {
-    if (bytesAtTitle === null && message.text().startsWith('first frame drawn')) bytesAtTitle = phone.bytes();
+  first.page.on('console', (message) => {
+    if (bytesAtTitle === null && message.text().startsWith('first frame drawn')) bytesAtTitle = first.bytes();
   });
   const started = Date.now();
-  await page.goto(`${origin}/index.html?events=console`);
-  const answers = await untilTitleAnswers(page, started, play);
-  const drawn = await page.evaluate(() => performance.getEntriesByName('first frame drawn')[0].startTime);
-  await page.waitForFunction(() => window.everythingArrived && window.offlineCopyKept, null,
-                             { timeout: 600000, polling: 500 });
-  const arrived = await page.evaluate(() => performance.getEntriesByName('everything arrived')[0].startTime);
-  // The service worker's own requests pass by the page's protocol session: the server counts them.
-  const firstVisitBytes = server.bodyBytesSent() - sentBefore;
+  await first.page.goto(`${origin}/index.html?events=console`);
+  const answers = await untilTitleAnswers(first.page, started, play);
+  const drawn = await first.page.evaluate(() => performance.getEntriesByName('first frame drawn')[0].startTime);
+  await first.page.waitForFunction(() => window.everythingArrived, null, { timeout: 600000, polling: 500 });
+  const arrived = await first.page.evaluate(() => performance.getEntriesByName('everything arrived')[0].startTime);
+  const firstVisitBytes = first.bytes();
+  await first.context.close();
+
+  const phone = await phoneOnNetwork(browser, network);
+  await phone.page.goto(`${origin}/index.html?events=console`);
+  await phone.page.waitForFunction(() => window.everythingArrived && window.offlineCopyKept, null,
+                                   { timeout: 600000, polling: 500 });
   const again = Date.now();
-  await page.goto(`${origin}/index.html?events=console`);
-  const secondAnswers = await untilTitleAnswers(page, again, play);
-  const secondDrawn = await page.evaluate(() => performance.getEntriesByName('first frame drawn')[0].startTime);
+  await phone.page.goto(`${origin}/index.html?events=console`);
+  const secondAnswers = await untilTitleAnswers(phone.page, again, play);
+  const secondDrawn = await phone.page.evaluate(() => performance.getEntriesByName('first frame drawn')[0].startTime);
   await phone.context.close();
   return {
     title_drawn_ms: drawn,

@@ -229,8 +229,9 @@
     return partLoads.get(part.url);
   }
 
-  // After the title: every other part, in the order of play, two at a time at a low priority;
-  // a screen the player asks for comes first. A failed download is tried again a little later.
+  // After the title: every other part, in the order of play, four at a time (on a phone the
+  // round trips cost more than the bandwidth) at a low priority; a screen the player asks for
+  // comes first. A failed download is tried again a little later.
   const hurried = [];
   let streaming = false;
   function nextPart() {
@@ -261,7 +262,7 @@
   async function streamTheRest() {
     if (streaming) return;
     streaming = true;
-    await Promise.all([streamWorker(), streamWorker()]);
+    await Promise.all([streamWorker(), streamWorker(), streamWorker(), streamWorker()]);
     streaming = false;
     if (everythingArrived()) {
       performance.mark('everything arrived');
