@@ -2,6 +2,8 @@
 // the light-bulb count. A tip costs one bulb; without bulbs a message box says so.
 #pragma once
 
+#include <array>
+
 #include "LayoutLayer.h"
 #include "RoundSceneMgr.h"
 #include "SceneFactory.h"
@@ -26,9 +28,9 @@ class MenuLayer : public LayoutLayer, public SceneFactory<MenuLayer> {
     /// the menu takes a touch any more.
     void endOfRound();
 
-    /// The tip texts of rounds 1 to 20.
-    static const char* const strTitp_en[RoundSceneMgr::kRoundCount];
-    static const char* const strTitp_cn[RoundSceneMgr::kRoundCount];
+    /// The tip texts of the rounds, entry N - 1 for round N: the round table's columns.
+    static const std::array<const char*, RoundSceneMgr::kRoundCount> strTitp_en;
+    static const std::array<const char*, RoundSceneMgr::kRoundCount> strTitp_cn;
 
     MenuLayer();
 

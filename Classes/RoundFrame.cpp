@@ -1,6 +1,5 @@
 #include "RoundFrame.h"
 
-#include <array>
 #include <vector>
 
 #include "EffectFunc.h"
@@ -10,7 +9,7 @@
 #include "MusicManager.h"
 #include "OverMenu.h"
 #include "Progress.h"
-#include "RoundSceneMgr.h"
+#include "RoundTable.h"
 #include "engine/Engine.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
@@ -20,44 +19,6 @@
 
 namespace {
 constexpr int kOverlayZOrder = 100;
-
-/// How a round differs from the others in the shared steps: one row per round, the only home of
-/// these facts.
-struct RoundVariation {
-    /// The music group started at stage entry.
-    void (MusicManager::*musicGroup)();
-    /// The music starts before the layer's own entry steps.
-    bool musicBeforeEntry;
-    /// The round becomes the delegate of its animation manager at entry and clears it at exit.
-    bool delegateOnStage;
-};
-
-constexpr std::array<RoundVariation, RoundSceneMgr::kRoundCount> kRoundVariations = {{
-    {&MusicManager::playround1_7_18_20, true, false},    // 1
-    {&MusicManager::playround2_12_10_16, false, false},  // 2
-    {&MusicManager::playround3_6_13_17, true, false},    // 3
-    {&MusicManager::playround4_9_15_19, true, false},    // 4
-    {&MusicManager::playround5_8_11_14, false, false},   // 5
-    {&MusicManager::playround3_6_13_17, true, true},     // 6
-    {&MusicManager::playround1_7_18_20, false, true},    // 7
-    {&MusicManager::playround5_8_11_14, false, true},    // 8
-    {&MusicManager::playround4_9_15_19, false, true},    // 9
-    {&MusicManager::playround2_12_10_16, false, true},   // 10
-    {&MusicManager::playround5_8_11_14, false, true},    // 11
-    {&MusicManager::playround2_12_10_16, false, true},   // 12
-    {&MusicManager::playround3_6_13_17, false, true},    // 13
-    {&MusicManager::playround5_8_11_14, false, true},    // 14
-    {&MusicManager::playround4_9_15_19, false, true},    // 15
-    {&MusicManager::playround2_12_10_16, false, true},   // 16
-    {&MusicManager::playround3_6_13_17, false, true},    // 17
-    {&MusicManager::playround1_7_18_20, false, true},    // 18
-    {&MusicManager::playround4_9_15_19, false, true},    // 19
-    {&MusicManager::playround1_7_18_20, false, true},    // 20
-}};
-
-const RoundVariation& variationOf(int number) {
-    return kRoundVariations.at(static_cast<size_t>(number - 1));
-}
 }  // namespace
 
 RoundFrame::RoundFrame(int number)
@@ -80,18 +41,18 @@ void RoundFrame::callTransition() {
 
 void RoundFrame::onEnter() {
     MusicManager* music = MusicManager::getInstance();
-    const RoundVariation& variation = variationOf(number_);
-    if (variation.musicBeforeEntry)
-        (music->*variation.musicGroup)();
+    const RoundRow& row = roundRow(number_);
+    if (row.musicBeforeEntry)
+        (music->*row.musicGroup)();
     Layer::onEnter();
     setTouchEnabled(true);
     setBackKeyEnabled(true);
-    if (variation.delegateOnStage) {
+    if (row.delegateOnStage) {
         if (auto* manager = roundAnimationManager())
             manager->setDelegate(this);
     }
-    if (!variation.musicBeforeEntry)
-        (music->*variation.musicGroup)();
+    if (!row.musicBeforeEntry)
+        (music->*row.musicGroup)();
 }
 
 void RoundFrame::onExit() {
@@ -100,7 +61,7 @@ void RoundFrame::onExit() {
         MusicManager::getInstance()->stopPlayEffect(static_cast<int>(id));
     loops_.clear();
     Layer::onExit();
-    if (variationOf(number_).delegateOnStage) {
+    if (roundRow(number_).delegateOnStage) {
         if (auto* manager = roundAnimationManager())
             manager->setDelegate(nullptr);
     }

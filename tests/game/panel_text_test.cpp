@@ -11,6 +11,7 @@
 #include "MessageBoxLayer.h"
 #include "OverMenu.h"
 #include "PanelArt.h"
+#include "RoundSceneMgr.h"
 #include "engine/director/Director.h"
 #include "engine/media/TextureCache.h"
 #include "engine/platform/Platform.h"
@@ -110,7 +111,7 @@ TEST_F(PanelTextTest, EveryTipInBothLanguagesStaysOnTheBoard) {
     clock.step();
     for (const engine::Language language : {engine::English, engine::Chinese}) {
         engine.platform().setLanguage(language);
-        for (int round = 1; round <= 20; ++round) {
+        for (int round = 1; round <= RoundSceneMgr::kRoundCount; ++round) {
             SCOPED_TRACE("round " + std::to_string(round) +
                          (language == engine::Chinese ? " (zh)" : " (en)"));
             engine.store().setInt("titpkey", 1);

@@ -6,6 +6,7 @@
 
 #include "../support/RoundOnStage.h"
 #include "MenuLayer.h"
+#include "RoundSceneMgr.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
@@ -140,7 +141,7 @@ TEST_P(TopBarTest, IsDimmedAndAsleepUnderTheResultPanel) {
     EXPECT_EQ(menus, 2) << "the tip menu and the return menu";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rounds, TopBarTest, testing::Range(1, 21),
+INSTANTIATE_TEST_SUITE_P(Rounds, TopBarTest, testing::Range(1, RoundSceneMgr::kRoundCount + 1),
                          [](const testing::TestParamInfo<int>& info) {
                              return "Round" + std::to_string(info.param);
                          });

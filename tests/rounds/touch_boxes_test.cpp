@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../support/RoundOnStage.h"
+#include "RoundSceneMgr.h"
 
 namespace {
 
@@ -162,7 +163,8 @@ TEST_P(TouchBoxes, LieOverWhatThePlayerSeesAndAreBigEnough) {
     EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRound, TouchBoxes, ::testing::Range(1, 21),
+INSTANTIATE_TEST_SUITE_P(EveryRound, TouchBoxes,
+                         ::testing::Range(1, RoundSceneMgr::kRoundCount + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Round" + std::to_string(info.param);
                          });
