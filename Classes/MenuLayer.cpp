@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "GameEnviroment.h"
 #include "MusicManager.h"
 #include "PanelArt.h"
 #include "Progress.h"
@@ -62,6 +61,30 @@ engine::Ref<MenuLayer> MenuLayer::create() {
     return engine::make<MenuLayer>();
 }
 
+engine::Ref<MenuLayer> MenuLayer::createForRound(int round) {
+    auto menu = engine::make<MenuLayer>();
+    menu->round_ = round;
+    return menu;
+}
+
+namespace {
+// Makes the menus of one round's layout.
+class RoundMenuLoader : public engine::NodeLoader {
+  public:
+    explicit RoundMenuLoader(int round) : round_(round) {}
+    engine::Ref<engine::Node> createNode(const engine::Json&) override {
+        return MenuLayer::createForRound(round_);
+    }
+
+  private:
+    int round_;
+};
+}  // namespace
+
+engine::Ref<engine::NodeLoader> MenuLayer::loaderForRound(int round) {
+    return engine::make<RoundMenuLoader>(round);
+}
+
 MenuLayer::MenuLayer() : LayoutLayer("jni/../../Classes/MenuLayer") {
     m_members.add("m_labelNum", m_labelNum);
     m_members.add("m_menuTitp", m_menuTitp);
@@ -97,10 +120,9 @@ void MenuLayer::placeOnPlate(engine::Label* label, const char* picture, engine::
 }
 
 void MenuLayer::onLayoutLoaded(engine::Node*) {
-    const int level = GameEnviroment::getInstance()->getLv();
     arrangeTopBar();
     char text[32];
-    std::snprintf(text, sizeof text, "Lv%d", level);
+    std::snprintf(text, sizeof text, "Lv%d", round_);
     if (m_labelLv)
         m_labelLv->setString(text);
     if (m_labelNum) {
@@ -117,10 +139,9 @@ void MenuLayer::menuReurn() {
 void MenuLayer::menuTitp() {
     MusicManager::getInstance()->playMenuSelectWav();
     const auto& table = deviceIsChinese() ? strTitp_cn : strTitp_en;
-    const int level = GameEnviroment::getInstance()->getLv();
-    if (level < 1 || level > RoundSceneMgr::kRoundCount)
+    if (round_ < 1 || round_ > RoundSceneMgr::kRoundCount)
         return;
-    showTitp(table[level - 1]);
+    showTitp(table[static_cast<size_t>(round_ - 1)]);
 }
 
 void MenuLayer::removeTip() {

@@ -101,15 +101,12 @@ void OverMenu::menuNext() {
     if (!choice_.take())
         return;
     MusicManager::getInstance()->playMenuSelectWav();
-    GameEnviroment* environment = GameEnviroment::getInstance();
-    const int level = environment->getLv();
-    MusicManager::getInstance()->unloadWav(level);
-    MusicManager::getInstance()->preloadWav(level + 1);
-    if (level + 1 > RoundSceneMgr::GetRoundNum()) {
-        goToFinale_ = true;
-    } else {
-        environment->setLv(level + 1);
-    }
+    MusicManager::getInstance()->unloadWav(level_);
+    MusicManager::getInstance()->preloadWav(level_ + 1);
+    next_ = level_ + 1;
+    // After the last round the finale comes and the current level stays.
+    if (next_ <= RoundSceneMgr::GetRoundNum())
+        GameEnviroment::getInstance()->setLv(next_);
     EffectFunc::playAnimationTransition(
         this, engine::CallFunc::create(this, [this] { callBack(); }), false);
 }
@@ -118,15 +115,16 @@ void OverMenu::menuRestart() {
     if (!choice_.take())
         return;
     MusicManager::getInstance()->playMenuSelectWav();
+    next_ = level_;
     engine::Scene* running = engine::Engine::get().director().getRunningScene();
     EffectFunc::playAnimationTransition(
         running, engine::CallFunc::create(this, [this] { callBack(); }), false);
 }
 
 void OverMenu::callBack() {
-    engine::Ref<engine::Scene> next =
-        goToFinale_ ? Finish::scene()
-                    : RoundSceneMgr::GetRoundScene(GameEnviroment::getInstance()->getLv() - 1);
+    engine::Ref<engine::Scene> next = next_ > RoundSceneMgr::GetRoundNum()
+                                          ? Finish::scene()
+                                          : RoundSceneMgr::GetRoundScene(next_ - 1);
     if (!next) {
         // The next scene could not be built (its error line is written): open the screen again
         // so that the player can go back.

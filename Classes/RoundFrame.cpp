@@ -28,7 +28,7 @@ void RoundFrame::onLayoutLoaded(engine::Node*) {
     EffectFunc::playAnimationTransition(
         this, engine::CallFunc::create(this, [this] { callTransition(); }), true);
     auto& store = engine::Engine::get().store();
-    store.setBool(progress::roundOpenedKey(GameEnviroment::getInstance()->getLv()), true);
+    store.setBool(progress::roundOpenedKey(number_), true);
     // Only a round opened for the first time changes the file; a flush that rewrote it unchanged
     // would make every later opening wait on the disk (two fsyncs) before its first frame.
     store.flushPending();
@@ -84,10 +84,9 @@ void RoundFrame::gameOver(float) {
     }
     resultShown_ = true;
     const bool won = isWon();
-    const int level = GameEnviroment::getInstance()->getLv();
     if (won) {
         auto& store = engine::Engine::get().store();
-        store.setBool(progress::roundPassedKey(level), true);
+        store.setBool(progress::roundPassedKey(number_), true);
         store.flush();
     }
     if (MenuLayer* menu = menuLayer()) {
@@ -96,7 +95,7 @@ void RoundFrame::gameOver(float) {
         if (menu->getParent())
             menu->getParent()->reorderChild(menu, OverMenu::kBackdropZOrder);
     }
-    auto overlay = OverMenu::create(level, won);
+    auto overlay = OverMenu::create(number_, won);
     overlay_ = overlay;
     addChild(overlay, kOverlayZOrder);
 }
@@ -149,10 +148,11 @@ engine::Ref<engine::Scene> buildRoundScene(
         read) {
     const std::string path = layoutPathFor(className);
     NodeClassBindings bindings;
-    bindings.push_back(NodeClassBinding::create("MenuLayer", MenuLayerLoader::loader()));
+    bindings.push_back(NodeClassBinding::create("MenuLayer", MenuLayer::loaderForRound(number)));
     for (auto& binding : customClasses)
         bindings.push_back(std::move(binding));
-    // The in-round menu reads the current level while the layout is read.
+    // The current level is the round being played from now on; its menu and its result panel
+    // take the number from the round itself.
     GameEnviroment::getInstance()->setLv(number);
     return read(path, bindings);
 }

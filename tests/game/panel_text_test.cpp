@@ -5,7 +5,6 @@
 #include <functional>
 #include <optional>
 
-#include "GameEnviroment.h"
 #include "GameFixture.h"
 #include "MenuLayer.h"
 #include "MessageBoxLayer.h"
@@ -115,9 +114,8 @@ TEST_F(PanelTextTest, EveryTipInBothLanguagesStaysOnTheBoard) {
             SCOPED_TRACE("round " + std::to_string(round) +
                          (language == engine::Chinese ? " (zh)" : " (en)"));
             engine.store().setInt("titpkey", 1);
-            auto menu = MenuLayer::create();
+            auto menu = MenuLayer::createForRound(round);
             engine.director().getRunningScene()->addChild(menu);
-            GameEnviroment::getInstance()->setLv(round);
             menu->menuTitp();
             engine::Sprite* panel = findPanel(menu.get());
             ASSERT_TRUE(panel);
