@@ -1,4 +1,5 @@
 // The result overlay: when it shows, and where its buttons lead.
+#include "../support/NodeSearch.h"
 #include "EffectFunc.h"
 #include "GameEnviroment.h"
 #include "GameFixture.h"
@@ -11,19 +12,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 
-namespace {
-engine::MenuItem* findButton(engine::Node* node, const std::string& selector) {
-    if (auto* item = dynamic_cast<engine::MenuItem*>(node);
-        item && item->getSelectorName() == selector) {
-        return item;
-    }
-    for (const auto& child : node->getChildren()) {
-        if (auto* found = findButton(child.get(), selector))
-            return found;
-    }
-    return nullptr;
-}
-}  // namespace
+using test_support::findButton;
 
 class OverlayTest : public GameTest {
   protected:

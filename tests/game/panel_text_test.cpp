@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "../support/NodeSearch.h"
 #include "GameFixture.h"
 #include "MenuLayer.h"
 #include "MessageBoxLayer.h"
@@ -19,17 +20,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
 
+using test_support::findFirst;
+
 namespace {
-template <class T>
-T* findFirst(engine::Node* node, const std::function<bool(T&)>& match) {
-    if (auto* typed = dynamic_cast<T*>(node); typed && match(*typed))
-        return typed;
-    for (const auto& child : node->getChildren()) {
-        if (auto* found = findFirst<T>(child.get(), match))
-            return found;
-    }
-    return nullptr;
-}
 
 engine::Sprite* findPanel(engine::Node* root) {
     return findFirst<engine::Sprite>(root, [](engine::Sprite& sprite) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "../support/NodeSearch.h"
 #include "../support/RoundOnStage.h"
 #include "MenuLayer.h"
 #include "RoundSceneMgr.h"
@@ -11,16 +12,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
 
+using test_support::findNode;
+
 namespace {
-engine::Node* findNode(engine::Node* node, const std::function<bool(engine::Node&)>& match) {
-    if (match(*node))
-        return node;
-    for (const auto& child : node->getChildren()) {
-        if (engine::Node* found = findNode(child.get(), match))
-            return found;
-    }
-    return nullptr;
-}
 
 engine::Rect worldBox(const engine::Node* node) {
     const engine::Rect local{{0, 0}, node->getContentSize()};

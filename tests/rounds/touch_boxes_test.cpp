@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "../support/NodeSearch.h"
 #include "../support/RoundOnStage.h"
 #include "RoundSceneMgr.h"
+
+using test_support::findPath;
 
 namespace {
 
@@ -126,15 +129,6 @@ Box drawnBox(const engine::Node& node) {
          {engine::Vec2{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}})
         box.add(node.convertToWorldSpace(corner));
     return box;
-}
-
-engine::Node* findPath(engine::Node* root, const std::string& path) {
-    std::stringstream steps(path);
-    std::string step;
-    engine::Node* node = root;
-    while (node && std::getline(steps, step, '/'))
-        node = node->findDescendantByName(step);
-    return node;
 }
 
 }  // namespace
