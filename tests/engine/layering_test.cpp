@@ -1,0 +1,46 @@
+// The engine's lower modules include nothing above them: core stands on the standard library
+// alone, and input, audio, store and platform on core. The context (engine/Engine.h) stands
+// above every module it owns and is made in src/Engine.cpp, outside them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+
+// The modules (and "Engine.h", the context) that a module's sources and headers include.
+std::set<std::string> includedModules(const std::string& module) {
+    std::set<std::string> found;
+    const std::regex include(R"re(#include "engine/([A-Za-z]+)(/|\.h"))re");
+    for (const fs::path& root : {fs::path(TT_SOURCE_DIR "/engine/src") / module,
+                                 fs::path(TT_SOURCE_DIR "/engine/include/engine") / module}) {
+        if (!fs::exists(root))
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            std::ifstream in(entry.path());
+            for (std::string line; std::getline(in, line);) {
+                std::smatch match;
+                if (std::regex_search(line, match, include) && match[1] != module)
+                    found.insert(match[2] == "/" ? match[1].str() : match[1].str() + ".h");
+            }
+        }
+    }
+    return found;
+}
+}  // namespace
+
+TEST(Layering, LowerModulesIncludeNothingAboveThem) {
+    const std::pair<const char*, std::set<std::string>> cases[] = {
+        {"core", {}},        {"input", {"core"}},    {"audio", {"core"}},
+        {"store", {"core"}}, {"platform", {"core"}},
+    };
+    for (const auto& [module, allowed] : cases) {
+        SCOPED_TRACE(module);
+        for (const std::string& found : includedModules(module))
+            EXPECT_TRUE(allowed.count(found)) << module << " includes " << found;
+    }
+}
