@@ -1,7 +1,8 @@
 // The engine's lower modules include nothing above them: core stands on the standard library
-// alone, and input, audio, store and platform on core. The context (engine/Engine.h) stands
-// above every module it owns and is made in src/Engine.cpp, outside them; no module's public
-// header includes it, so a program that uses a module's types needs no context to see them.
+// alone, input, audio, store and platform on core, media on core and the context. The context
+// (engine/Engine.h) stands above every module it owns and is made in src/Engine.cpp, outside them;
+// no module's public header includes it, so a program that uses a module's types needs no context
+// to see them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,8 +42,13 @@ const fs::path kHeaders = TT_SOURCE_DIR "/engine/include/engine";
 
 TEST(Layering, LowerModulesIncludeNothingAboveThem) {
     const std::pair<const char*, std::set<std::string>> cases[] = {
-        {"core", {}},        {"input", {"core"}},    {"audio", {"core"}},
-        {"store", {"core"}}, {"platform", {"core"}},
+        {"core", {}},
+        {"input", {"core"}},
+        {"audio", {"core"}},
+        {"store", {"core"}},
+        {"platform", {"core"}},
+        // The caches reach the files and one another through the context.
+        {"media", {"core", "Engine.h"}},
     };
     for (const auto& [module, allowed] : cases) {
         SCOPED_TRACE(module);
