@@ -1,4 +1,4 @@
-// The one piece of global play state: the round being played (1 to 20).
+// The one piece of global play state: the round being played (1 to the round count).
 #pragma once
 
 class GameEnviroment {
@@ -8,7 +8,7 @@ class GameEnviroment {
 
     /// The current level: the 1-based number of the round being played.
     virtual int getLv() const;
-    /// Sets the current level; callers keep it within 1 to 20.
+    /// Sets the current level; callers keep it within 1 to RoundSceneMgr::kRoundCount.
     virtual void setLv(int level);
 
     virtual ~GameEnviroment() = default;

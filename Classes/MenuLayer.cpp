@@ -1,12 +1,13 @@
 #include "MenuLayer.h"
 
+#include <array>
 #include <cstdio>
 #include <vector>
 
-#include "GameEnviroment.h"
 #include "MusicManager.h"
 #include "PanelArt.h"
 #include "Progress.h"
+#include "RoundTable.h"
 #include "VisibleRect.h"
 #include "engine/Engine.h"
 #include "engine/actions/Actions.h"
@@ -16,54 +17,21 @@
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
 
-const char* const MenuLayer::strTitp_en[RoundSceneMgr::kRoundCount] = {
-    "Click on the direction of the mouth in the middle ",
-    "Moving target to right ",
-    "Moving cloud to left",
-    "Click the boy until a trick has been issued",
-    "Multiple clicks skating boy",
-    "Hold down the skating boy",
-    "You need to hold down the boy",
-    "First point of the package, and then remove the plate, and then point the disc",
-    "After seven tablets (do not eat poison), then point the boy.",
-    "Click on the top left of the parcel",
-    "First click on the audience, when the audience applauded and then click on Boy, followed "
-    "by three cycles",
-    "Click on the timing board, then click the wretched old man.",
-    "Click on the flag, and then click the middle man with sunglasses, then click Boy",
-    "Draw a pentagram",
-    "Click on the boy behind the pump",
-    "Followed by clicking on the right three sailing in the middle of the flagpole,the three "
-    "boat sinking boat and then click on the leftmost sail",
-    "When the accelerator turns yellow ,then click Boy,then wait four seconds",
-    "First Click Boy, then click on audience numbers",
-    "Click the stick in the hill to the right , then move to the fire, and then moved to the "
-    "Boy body.",
-    "Click on the leaves to the right of the man's head.",
-};
+namespace {
+// One column of the round table's tips.
+constexpr std::array<const char*, RoundSceneMgr::kRoundCount> tipsOf(
+    const char* RoundRow::*language) {
+    std::array<const char*, RoundSceneMgr::kRoundCount> tips{};
+    for (int round = 1; round <= RoundSceneMgr::kRoundCount; ++round)
+        tips[static_cast<size_t>(round - 1)] = roundRow(round).*language;
+    return tips;
+}
+}  // namespace
 
-const char* const MenuLayer::strTitp_cn[RoundSceneMgr::kRoundCount] = {
-    "点击中上的嘴巴",
-    "将靶子向右拖到最大",
-    "向左拖动中间的云",
-    "一直点击boy发出绝招",
-    "多次点击滑冰中的小人",
-    "点击小人过后,一直按住不放",
-    "一直拖住小人",
-    "先点包,然后把盘子移开,再点光盘",
-    "吃完7个药片(不要吃毒药),再点小人",
-    "点击左上的包裹",
-    "先点击观众,当观众鼓掌时再点击Boy,依次循环三次",
-    "点击计时板，然后点击猥琐老人",
-    "点击旗标,然后点击中间带墨镜的人,再点击Boy",
-    "画一个五角星",
-    "点击男孩后面的打气筒",
-    "依次点击右边三个帆船中间的旗杆,把三个帆船弄沉后再点击最左边的帆船",
-    "加速器变成黄色后点击Boy,然后等待四秒",
-    "先点击Boy,然后点击台下的数字",
-    "点击山上右边的木棍,然后移到火堆中,再移到Boy身上",
-    "点击右边男人头上的叶子",
-};
+constinit const std::array<const char*, RoundSceneMgr::kRoundCount> MenuLayer::strTitp_en =
+    tipsOf(&RoundRow::tipEnglish);
+constinit const std::array<const char*, RoundSceneMgr::kRoundCount> MenuLayer::strTitp_cn =
+    tipsOf(&RoundRow::tipChinese);
 
 namespace {
 const char* const kNoBulbChinese = "对不起,您的灯泡已不足";
@@ -91,6 +59,30 @@ bool deviceIsChinese() {
 
 engine::Ref<MenuLayer> MenuLayer::create() {
     return engine::make<MenuLayer>();
+}
+
+engine::Ref<MenuLayer> MenuLayer::createForRound(int round) {
+    auto menu = engine::make<MenuLayer>();
+    menu->round_ = round;
+    return menu;
+}
+
+namespace {
+// Makes the menus of one round's layout.
+class RoundMenuLoader : public engine::NodeLoader {
+  public:
+    explicit RoundMenuLoader(int round) : round_(round) {}
+    engine::Ref<engine::Node> createNode(const engine::Json&) override {
+        return MenuLayer::createForRound(round_);
+    }
+
+  private:
+    int round_;
+};
+}  // namespace
+
+engine::Ref<engine::NodeLoader> MenuLayer::loaderForRound(int round) {
+    return engine::make<RoundMenuLoader>(round);
 }
 
 MenuLayer::MenuLayer() : LayoutLayer("jni/../../Classes/MenuLayer") {
@@ -128,10 +120,9 @@ void MenuLayer::placeOnPlate(engine::Label* label, const char* picture, engine::
 }
 
 void MenuLayer::onLayoutLoaded(engine::Node*) {
-    const int level = GameEnviroment::getInstance()->getLv();
     arrangeTopBar();
     char text[32];
-    std::snprintf(text, sizeof text, "Lv%d", level);
+    std::snprintf(text, sizeof text, "Lv%d", round_);
     if (m_labelLv)
         m_labelLv->setString(text);
     if (m_labelNum) {
@@ -148,10 +139,9 @@ void MenuLayer::menuReurn() {
 void MenuLayer::menuTitp() {
     MusicManager::getInstance()->playMenuSelectWav();
     const auto& table = deviceIsChinese() ? strTitp_cn : strTitp_en;
-    const int level = GameEnviroment::getInstance()->getLv();
-    if (level < 1 || level > RoundSceneMgr::kRoundCount)
+    if (round_ < 1 || round_ > RoundSceneMgr::kRoundCount)
         return;
-    showTitp(table[level - 1]);
+    showTitp(table[static_cast<size_t>(round_ - 1)]);
 }
 
 void MenuLayer::removeTip() {

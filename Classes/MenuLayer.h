@@ -2,6 +2,8 @@
 // the light-bulb count. A tip costs one bulb; without bulbs a message box says so.
 #pragma once
 
+#include <array>
+
 #include "LayoutLayer.h"
 #include "RoundSceneMgr.h"
 #include "SceneFactory.h"
@@ -10,13 +12,18 @@
 
 class MenuLayer : public LayoutLayer, public SceneFactory<MenuLayer> {
   public:
+    /// A menu of no round: its tip button shows nothing.
     static engine::Ref<MenuLayer> create();
+    /// The menu of round `round`: its level label and its tip are that round's.
+    static engine::Ref<MenuLayer> createForRound(int round);
+    /// The loader through which round `round`'s layout makes its menu.
+    static engine::Ref<engine::NodeLoader> loaderForRound(int round);
     std::string_view typeName() const override { return "MenuLayer"; }
 
     void onLayoutLoaded(engine::Node* node) override;
     /// Return: click, then leave the round like the back key.
     void menuReurn();
-    /// Tip: click, then the tip of the current round in the device language.
+    /// Tip: click, then the tip of the menu's round in the device language.
     void menuTitp();
     /// Spends a bulb and slides in the panel with `text`, or shows the no-bulb message.
     void showTitp(const char* text);
@@ -26,9 +33,9 @@ class MenuLayer : public LayoutLayer, public SceneFactory<MenuLayer> {
     /// the menu takes a touch any more.
     void endOfRound();
 
-    /// The tip texts of rounds 1 to 20.
-    static const char* const strTitp_en[RoundSceneMgr::kRoundCount];
-    static const char* const strTitp_cn[RoundSceneMgr::kRoundCount];
+    /// The tip texts of the rounds, entry N - 1 for round N: the round table's columns.
+    static const std::array<const char*, RoundSceneMgr::kRoundCount> strTitp_en;
+    static const std::array<const char*, RoundSceneMgr::kRoundCount> strTitp_cn;
 
     MenuLayer();
 
@@ -46,6 +53,8 @@ class MenuLayer : public LayoutLayer, public SceneFactory<MenuLayer> {
     engine::Ref<engine::Menu> m_menuTitp;
     engine::Ref<engine::LabelBMFont> m_labelLv;
     engine::Ref<engine::Node> tipPanel_;
+    /// The round the menu belongs to (0: none).
+    int round_ = 0;
 };
 
 using MenuLayerLoader = LayoutLoader<MenuLayer>;

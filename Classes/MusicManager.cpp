@@ -1,10 +1,10 @@
 #include "MusicManager.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <vector>
 
+#include "RoundTable.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioEngine.h"
 
@@ -24,52 +24,32 @@ const char* const kMenuClick = "wav/menuSelect.mp3";
 const char* const kWinJingle = "wav/win.mp3";
 const char* const kFailJingle = "wav/failed.mp3";
 
-// The effect sets, each loaded in the order listed. A file may belong to several sets.
-const std::array<std::vector<const char*>, MusicManager::kFinaleEffects + 1> kEffectSets = {{
-    {"wav/laugh2.mp3", "wav/poof.mp3"},
-    {"wav/round1/dahuoji.mp3", "wav/round1/fire.mp3", "wav/round1/huochai.mp3",
-     "wav/round1/lighting.mp3"},
-    {"wav/round2/ok.mp3", "wav/round2/shot.mp3"},
-    {"wav/round3/click.mp3", "wav/round3/failed.mp3", "wav/round3/laugh.mp3"},
-    {"wav/round4/click.mp3", "wav/round4/dead.mp3", "wav/round4/ok.mp3"},
-    {"wav/round5/ok.mp3", "wav/round5/skate.mp3", "wav/round5/zhuandong.mp3"},
-    {"wav/round5/skate.mp3", "wav/round6/fly.mp3", "wav/round6/dead.mp3"},
-    {"wav/round7/jump.mp3", "wav/round7/flyover.mp3", "wav/round7/fly.mp3", "wav/round7/click.mp3",
-     "wav/round7/guzhang.mp3"},
-    {"wav/round7/flyover.mp3", "wav/round8/laugh.mp3", "wav/round8/failed.mp3",
-     "wav/round8/chang2.mp3", "wav/round8/chang1.mp3", "wav/round8/open.mp3"},
-    {"wav/round9/click.mp3", "wav/round9/dead.mp3", "wav/round9/eat.mp3", "wav/round9/fall.mp3",
-     "wav/round9/laugh.mp3", "wav/round9/change.mp3", "wav/round2/ok.mp3"},
-    {"wav/round10/jump.mp3", "wav/round10/guzhang.mp3", "wav/round10/fly.mp3",
-     "wav/round10/click.mp3", "wav/round10/raise.mp3"},
-    {"wav/round11/fail.mp3", "wav/round10/guzhang.mp3", "wav/round11/win.mp3",
-     "wav/round11/click.mp3"},
-    {"wav/round12/count.mp3", "wav/round12/kiss.mp3", "wav/round8/laugh.mp3",
-     "wav/round12/shot1.mp3", "wav/round12/shot2.mp3"},
-    {"wav/round13/limbo.mp3", "wav/round13/move.mp3", "wav/round13/yeah.mp3"},
-    {"wav/round14/laugh.mp3", "wav/round14/dead.mp3", "wav/round14/change.mp3",
-     "wav/round14/click.mp3"},
-    {"wav/round15/ok.mp3", "wav/round15/failed.mp3", "wav/round15/daqi.mp3"},
-    {"wav/round16/click.mp3", "wav/round16/destory.mp3", "wav/round16/fall.mp3",
-     "wav/round16/laugh.mp3"},
-    {"wav/round17/win.mp3", "wav/round17/skate2.mp3", "wav/round17/skate1.mp3",
-     "wav/round17/jump.mp3", "wav/round17/dead.mp3", "wav/round17/click.mp3"},
-    {"wav/round18/laugh.mp3", "wav/round18/jump3.mp3", "wav/round18/jump2.mp3",
-     "wav/round18/jump1.mp3", "wav/round18/click.mp3"},
-    {"wav/round19/burn.mp3", "wav/round19/dead.mp3", "wav/round19/win.mp3",
-     "wav/round19/click.mp3"},
-    {"wav/round20/water.mp3", "wav/round20/tu.mp3", "wav/round20/ok.mp3", "wav/round20/laugh.mp3",
-     "wav/round20/fengshan.mp3"},
-    {"wav/enemyko.mp3"},
-}};
+// The effect sets other than the rounds' (theirs are in the round table), each loaded in the
+// order listed. A file may belong to several sets.
+const std::vector<const char*> kTitleSet = {"wav/laugh2.mp3", "wav/poof.mp3"};
+const std::vector<const char*> kFinaleSet = {"wav/enemyko.mp3"};
+
+// Effect set `set` (0 to kFinaleEffects), in its loading order.
+std::vector<const char*> effectSet(int set) {
+    if (set == MusicManager::kTitleEffects)
+        return kTitleSet;
+    if (set == MusicManager::kFinaleEffects)
+        return kFinaleSet;
+    const auto& effects = roundRow(set).effects;
+    return {effects.begin(), std::find(effects.begin(), effects.end(), nullptr)};
+}
+
+bool isEffectSet(int set) {
+    return set >= MusicManager::kTitleEffects && set <= MusicManager::kFinaleEffects;
+}
 }  // namespace
 
 std::vector<std::string> MusicManager::catalogue() {
     std::vector<std::string> paths = {kMainTrack, kWelcomTrack};
     paths.insert(paths.end(), std::begin(kGroupTracks), std::end(kGroupTracks));
     paths.insert(paths.end(), {kRound13SecondTrack, kMenuClick, kWinJingle, kFailJingle});
-    for (const auto& set : kEffectSets) {
-        for (const char* path : set) {
+    for (int set = kTitleEffects; set <= kFinaleEffects; ++set) {
+        for (const char* path : effectSet(set)) {
             if (std::find(paths.begin(), paths.end(), path) == paths.end())
                 paths.emplace_back(path);
         }
@@ -107,16 +87,16 @@ void MusicManager::unloadEffect(const std::string& path) {
 }
 
 void MusicManager::preloadWav(int set) {
-    if (set < 0 || set >= static_cast<int>(kEffectSets.size()))
+    if (!isEffectSet(set))
         return;
-    for (const char* path : kEffectSets[static_cast<size_t>(set)])
+    for (const char* path : effectSet(set))
         preloadEffect(path);
 }
 
 void MusicManager::unloadWav(int set) {
-    if (set < 0 || set >= static_cast<int>(kEffectSets.size()))
+    if (!isEffectSet(set))
         return;
-    for (const char* path : kEffectSets[static_cast<size_t>(set)])
+    for (const char* path : effectSet(set))
         unloadEffect(path);
 }
 

@@ -2,12 +2,15 @@
 //
 // Background tracks are preloaded once and started through guarded operations that never
 // restart the track already playing; short effects are loaded and released in numbered sets,
-// one per scene group (0 title and intro, 1 to 20 the rounds, 21 the finale).
+// one per scene group (0 title and intro, N round N, the one after the last round's the
+// finale).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "RoundSceneMgr.h"
 
 class MusicManager {
   public:
@@ -19,12 +22,14 @@ class MusicManager {
     void unloadEffect(const std::string& path);
     /// The effect set of the title and the intro pages; round N's set is N.
     static constexpr int kTitleEffects = 0;
-    /// The effect set of the finale (the one after round 20's).
-    static constexpr int kFinaleEffects = 21;
+    /// The effect set of the finale (the one after the last round's).
+    static constexpr int kFinaleEffects = RoundSceneMgr::kRoundCount + 1;
 
-    /// Loads every file of effect set `set` (0 to 21; any other number does nothing).
+    /// Loads every file of effect set `set` (0 to kFinaleEffects; any other number does
+    /// nothing).
     void preloadWav(int set);
-    /// Releases every file of effect set `set` (0 to 21; any other number does nothing).
+    /// Releases every file of effect set `set` (0 to kFinaleEffects; any other number does
+    /// nothing).
     void unloadWav(int set);
 
     /// True when the current music path is `path`.
@@ -57,7 +62,8 @@ class MusicManager {
     void playRound1Lighting();
 
     /// Every sound file the game plays, each once: the background tracks, the effects kept
-    /// loaded, then effect sets 0 to 21 in order. Needs no engine (the asset tests read it).
+    /// loaded, then effect sets 0 to kFinaleEffects in order. Needs no engine (the asset tests read
+    /// it).
     static std::vector<std::string> catalogue();
 
     /// The path of the track last started through a guarded operation ("" before any).

@@ -102,15 +102,12 @@ void OverMenu::menuNext() {
     if (!choice_.take())
         return;
     MusicManager::getInstance()->playMenuSelectWav();
-    GameEnviroment* environment = GameEnviroment::getInstance();
-    const int level = environment->getLv();
-    MusicManager::getInstance()->unloadWav(level);
-    MusicManager::getInstance()->preloadWav(level + 1);
-    if (level + 1 > RoundSceneMgr::GetRoundNum()) {
-        goToFinale_ = true;
-    } else {
-        environment->setLv(level + 1);
-    }
+    MusicManager::getInstance()->unloadWav(level_);
+    MusicManager::getInstance()->preloadWav(level_ + 1);
+    next_ = level_ + 1;
+    // After the last round the finale comes and the current level stays.
+    if (next_ <= RoundSceneMgr::GetRoundNum())
+        GameEnviroment::getInstance()->setLv(next_);
     EffectFunc::playAnimationTransition(
         this, engine::CallFunc::create(this, [this] { callBack(); }), false);
 }
@@ -119,21 +116,22 @@ void OverMenu::menuRestart() {
     if (!choice_.take())
         return;
     MusicManager::getInstance()->playMenuSelectWav();
+    next_ = level_;
     engine::Scene* running = engine::Engine::get().director().getRunningScene();
     EffectFunc::playAnimationTransition(
         running, engine::CallFunc::create(this, [this] { callBack(); }), false);
 }
 
 void OverMenu::callBack() {
-    const int level = GameEnviroment::getInstance()->getLv();
-    openWhenArrived(goToFinale_ ? std::string("Finish") : roundScreen(level - 1),
+    const bool finale = next_ > RoundSceneMgr::GetRoundNum();
+    openWhenArrived(finale ? std::string("Finish") : roundScreen(next_ - 1),
                     [this] { openNext(); });
 }
 
 void OverMenu::openNext() {
-    engine::Ref<engine::Scene> next =
-        goToFinale_ ? Finish::scene()
-                    : RoundSceneMgr::GetRoundScene(GameEnviroment::getInstance()->getLv() - 1);
+    engine::Ref<engine::Scene> next = next_ > RoundSceneMgr::GetRoundNum()
+                                          ? Finish::scene()
+                                          : RoundSceneMgr::GetRoundScene(next_ - 1);
     if (!next) {
         // The next scene could not be built (its error line is written): open the screen again
         // so that the player can go back.

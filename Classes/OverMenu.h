@@ -8,7 +8,7 @@
 
 class OverMenu : public engine::Layer {
   public:
-    /// A new overlay for round `level` with its result.
+    /// A new overlay for round `level` with its result: the round it goes on from.
     static engine::Ref<OverMenu> create(int level, bool won);
     std::string_view typeName() const override { return "OverMenu"; }
 
@@ -34,6 +34,7 @@ class OverMenu : public engine::Layer {
 
     bool won_ = false;
     int level_ = 1;
-    bool goToFinale_ = false;
+    /// The round the button goes to (level_ again, or the next; past the last, the finale).
+    int next_ = 1;
     FirstChoice choice_;
 };

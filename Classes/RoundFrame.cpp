@@ -1,6 +1,5 @@
 #include "RoundFrame.h"
 
-#include <array>
 #include <vector>
 
 #include "EffectFunc.h"
@@ -10,7 +9,7 @@
 #include "MusicManager.h"
 #include "OverMenu.h"
 #include "Progress.h"
-#include "RoundSceneMgr.h"
+#include "RoundTable.h"
 #include "engine/Engine.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
@@ -20,44 +19,6 @@
 
 namespace {
 constexpr int kOverlayZOrder = 100;
-
-/// How a round differs from the others in the shared steps: one row per round, the only home of
-/// these facts.
-struct RoundVariation {
-    /// The music group started at stage entry.
-    void (MusicManager::*musicGroup)();
-    /// The music starts before the layer's own entry steps.
-    bool musicBeforeEntry;
-    /// The round becomes the delegate of its animation manager at entry and clears it at exit.
-    bool delegateOnStage;
-};
-
-constexpr std::array<RoundVariation, RoundSceneMgr::kRoundCount> kRoundVariations = {{
-    {&MusicManager::playround1_7_18_20, true, false},    // 1
-    {&MusicManager::playround2_12_10_16, false, false},  // 2
-    {&MusicManager::playround3_6_13_17, true, false},    // 3
-    {&MusicManager::playround4_9_15_19, true, false},    // 4
-    {&MusicManager::playround5_8_11_14, false, false},   // 5
-    {&MusicManager::playround3_6_13_17, true, true},     // 6
-    {&MusicManager::playround1_7_18_20, false, true},    // 7
-    {&MusicManager::playround5_8_11_14, false, true},    // 8
-    {&MusicManager::playround4_9_15_19, false, true},    // 9
-    {&MusicManager::playround2_12_10_16, false, true},   // 10
-    {&MusicManager::playround5_8_11_14, false, true},    // 11
-    {&MusicManager::playround2_12_10_16, false, true},   // 12
-    {&MusicManager::playround3_6_13_17, false, true},    // 13
-    {&MusicManager::playround5_8_11_14, false, true},    // 14
-    {&MusicManager::playround4_9_15_19, false, true},    // 15
-    {&MusicManager::playround2_12_10_16, false, true},   // 16
-    {&MusicManager::playround3_6_13_17, false, true},    // 17
-    {&MusicManager::playround1_7_18_20, false, true},    // 18
-    {&MusicManager::playround4_9_15_19, false, true},    // 19
-    {&MusicManager::playround1_7_18_20, false, true},    // 20
-}};
-
-const RoundVariation& variationOf(int number) {
-    return kRoundVariations.at(static_cast<size_t>(number - 1));
-}
 }  // namespace
 
 RoundFrame::RoundFrame(int number)
@@ -67,7 +28,7 @@ void RoundFrame::onLayoutLoaded(engine::Node*) {
     EffectFunc::playAnimationTransition(
         this, engine::CallFunc::create(this, [this] { callTransition(); }), true);
     auto& store = engine::Engine::get().store();
-    store.setBool(progress::roundOpenedKey(GameEnviroment::getInstance()->getLv()), true);
+    store.setBool(progress::roundOpenedKey(number_), true);
     // Only a round opened for the first time changes the file; a flush that rewrote it unchanged
     // would make every later opening wait on the disk (two fsyncs) before its first frame.
     store.flushPending();
@@ -80,18 +41,18 @@ void RoundFrame::callTransition() {
 
 void RoundFrame::onEnter() {
     MusicManager* music = MusicManager::getInstance();
-    const RoundVariation& variation = variationOf(number_);
-    if (variation.musicBeforeEntry)
-        (music->*variation.musicGroup)();
+    const RoundRow& row = roundRow(number_);
+    if (row.musicBeforeEntry)
+        (music->*row.musicGroup)();
     Layer::onEnter();
     setTouchEnabled(true);
     setBackKeyEnabled(true);
-    if (variation.delegateOnStage) {
+    if (row.delegateOnStage) {
         if (auto* manager = roundAnimationManager())
             manager->setDelegate(this);
     }
-    if (!variation.musicBeforeEntry)
-        (music->*variation.musicGroup)();
+    if (!row.musicBeforeEntry)
+        (music->*row.musicGroup)();
 }
 
 void RoundFrame::onExit() {
@@ -100,7 +61,7 @@ void RoundFrame::onExit() {
         MusicManager::getInstance()->stopPlayEffect(static_cast<int>(id));
     loops_.clear();
     Layer::onExit();
-    if (variationOf(number_).delegateOnStage) {
+    if (roundRow(number_).delegateOnStage) {
         if (auto* manager = roundAnimationManager())
             manager->setDelegate(nullptr);
     }
@@ -123,10 +84,9 @@ void RoundFrame::gameOver(float) {
     }
     resultShown_ = true;
     const bool won = isWon();
-    const int level = GameEnviroment::getInstance()->getLv();
     if (won) {
         auto& store = engine::Engine::get().store();
-        store.setBool(progress::roundPassedKey(level), true);
+        store.setBool(progress::roundPassedKey(number_), true);
         store.flush();
     }
     if (MenuLayer* menu = menuLayer()) {
@@ -135,7 +95,7 @@ void RoundFrame::gameOver(float) {
         if (menu->getParent())
             menu->getParent()->reorderChild(menu, OverMenu::kBackdropZOrder);
     }
-    auto overlay = OverMenu::create(level, won);
+    auto overlay = OverMenu::create(number_, won);
     overlay_ = overlay;
     addChild(overlay, kOverlayZOrder);
 }
@@ -188,10 +148,11 @@ engine::Ref<engine::Scene> buildRoundScene(
         read) {
     const std::string path = layoutPathFor(className);
     NodeClassBindings bindings;
-    bindings.push_back(NodeClassBinding::create("MenuLayer", MenuLayerLoader::loader()));
+    bindings.push_back(NodeClassBinding::create("MenuLayer", MenuLayer::loaderForRound(number)));
     for (auto& binding : customClasses)
         bindings.push_back(std::move(binding));
-    // The in-round menu reads the current level while the layout is read.
+    // The current level is the round being played from now on; its menu and its result panel
+    // take the number from the round itself.
     GameEnviroment::getInstance()->setLv(number);
     return read(path, bindings);
 }

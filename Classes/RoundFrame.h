@@ -40,11 +40,12 @@ class RoundFrame : public LayoutLayer {
     int roundNumber() const { return number_; }
     int roundState() const { return m_roundState; }
 
+    /// The round's animation manager (from its SceneFactory part).
+    virtual engine::AnimationManager* roundAnimationManager() const = 0;
+
   protected:
     explicit RoundFrame(int number);
 
-    /// The round's animation manager (from its SceneFactory part).
-    virtual engine::AnimationManager* roundAnimationManager() const = 0;
     /// Whether the round was won when its result step runs (round 1 always wins).
     virtual bool isWon() const { return m_roundState == kRoundWon; }
     /// The round's own work when its layout has been read.
@@ -82,11 +83,13 @@ engine::Ref<engine::Scene> buildRoundScene(
 /// Round N's class derives from Round<RoundN>: the frame plus the factory of its scene.
 template <class T>
 class Round : public RoundFrame, public SceneFactory<T> {
-  protected:
-    explicit Round(int number) : RoundFrame(number) {}
+  public:
     engine::AnimationManager* roundAnimationManager() const override {
         return this->animationManager();
     }
+
+  protected:
+    explicit Round(int number) : RoundFrame(number) {}
 
     /// Builds round N's scene from its layout.
     static engine::Ref<engine::Scene> buildScene(int number, const std::string& className,

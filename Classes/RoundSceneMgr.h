@@ -1,15 +1,17 @@
-// The level registry: round number to the function that builds its scene.
+// The level registry: round number to the function that builds its scene, from the round table
+// (RoundTable.h).
 #pragma once
 
+#include "RoundCount.h"
 #include "engine/scene/Scene.h"
 
 class RoundSceneMgr {
   public:
-    /// The number of rounds, for the tables that hold one entry per round.
-    static constexpr int kRoundCount = 20;
+    /// The number of rounds: the rows of the round table.
+    static constexpr int kRoundCount = kTableRoundCount;
 
-    /// A new scene of round `index` + 1 (index 0 to 19).
+    /// A new scene of round `index` + 1 (index 0 to kRoundCount - 1).
     static engine::Ref<engine::Scene> GetRoundScene(int index);
-    /// The number of rounds: kRoundCount (20).
+    /// The number of rounds: kRoundCount.
     static int GetRoundNum();
 };

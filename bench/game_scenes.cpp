@@ -32,27 +32,8 @@
 #include "Finish.h"
 #include "MainScene.h"
 #include "PlainGl.h"
-#include "Round1.h"
-#include "Round10.h"
-#include "Round11.h"
-#include "Round12.h"
-#include "Round13.h"
-#include "Round14.h"
-#include "Round15.h"
-#include "Round16.h"
-#include "Round17.h"
-#include "Round18.h"
-#include "Round19.h"
-#include "Round2.h"
-#include "Round20.h"
-#include "Round3.h"
-#include "Round4.h"
-#include "Round5.h"
-#include "Round6.h"
-#include "Round7.h"
-#include "Round8.h"
-#include "Round9.h"
 #include "RoundSceneMgr.h"
+#include "RoundTable.h"
 #include "SelectScene.h"
 #include "VisibleRect.h"
 #include "Welcom.h"
@@ -97,44 +78,25 @@ engine::AnimationManager* timelinesOf(engine::Node* root) {
     return typed ? typed->animationManager() : nullptr;
 }
 
-template <int Number>
-engine::Ref<engine::Scene> buildRound() {
-    return RoundSceneMgr::GetRoundScene(Number - 1);
-}
-
-template <class T, int Number>
-SceneEntry round() {
-    return {"Round" + std::to_string(Number), &buildRound<Number>, &timelinesOf<T>};
+engine::AnimationManager* roundTimelines(engine::Node* root) {
+    auto* round = dynamic_cast<RoundFrame*>(root);
+    return round ? round->roundAnimationManager() : nullptr;
 }
 
 const std::vector<SceneEntry>& allScenes() {
-    static const std::vector<SceneEntry> scenes = {
-        {"MainScene", &MainScene::scene, &timelinesOf<MainScene>},
-        {"Welcom", &Welcom::scene, &timelinesOf<Welcom>},
-        {"Welcom2", &Welcom2::scene, &timelinesOf<Welcom2>},
-        {"SelectScene", &SelectScene::scene, &timelinesOf<SelectScene>},
-        {"Finish", &Finish::scene, &timelinesOf<Finish>},
-        round<Round1, 1>(),
-        round<Round2, 2>(),
-        round<Round3, 3>(),
-        round<Round4, 4>(),
-        round<Round5, 5>(),
-        round<Round6, 6>(),
-        round<Round7, 7>(),
-        round<Round8, 8>(),
-        round<Round9, 9>(),
-        round<Round10, 10>(),
-        round<Round11, 11>(),
-        round<Round12, 12>(),
-        round<Round13, 13>(),
-        round<Round14, 14>(),
-        round<Round15, 15>(),
-        round<Round16, 16>(),
-        round<Round17, 17>(),
-        round<Round18, 18>(),
-        round<Round19, 19>(),
-        round<Round20, 20>(),
-    };
+    static const std::vector<SceneEntry> scenes = [] {
+        std::vector<SceneEntry> all = {
+            {"MainScene", &MainScene::scene, &timelinesOf<MainScene>},
+            {"Welcom", &Welcom::scene, &timelinesOf<Welcom>},
+            {"Welcom2", &Welcom2::scene, &timelinesOf<Welcom2>},
+            {"SelectScene", &SelectScene::scene, &timelinesOf<SelectScene>},
+            {"Finish", &Finish::scene, &timelinesOf<Finish>},
+        };
+        for (int round = 1; round <= RoundSceneMgr::kRoundCount; ++round)
+            all.push_back(
+                {"Round" + std::to_string(round), roundRow(round).scene, &roundTimelines});
+        return all;
+    }();
     return scenes;
 }
 

@@ -12,11 +12,21 @@ import glob
 import json
 import os
 import platform
+import re
 import struct
 import subprocess
 
-SCENES = ["MainScene", "Welcom", "Welcom2", "SelectScene", "Finish"] + [
-    f"Round{n}" for n in range(1, 21)]
+ROUND_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Classes",
+                           "RoundTable.h")
+
+
+def table_rounds():
+    """The rounds of the round table, by its rows' ".scene = RoundN::scene" lines."""
+    with open(ROUND_TABLE, encoding="utf-8") as table:
+        return re.findall(r"\.scene = (Round[0-9]+)::scene", table.read())
+
+
+SCENES = ["MainScene", "Welcom", "Welcom2", "SelectScene", "Finish"] + table_rounds()
 SCENE_TITLES = {"MainScene": "title", "Welcom": "intro page 1", "Welcom2": "intro page 2",
                 "SelectScene": "level select", "Finish": "finale"}
 UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "RoundSceneMgr.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/FileUtils.h"
@@ -14,9 +15,9 @@
 namespace {
 namespace fs = std::filesystem;
 
-// The full record of a finished game: 20 opened, 20 passed, bulbs and first-run flag.
+// The full record of a finished game: every round opened and passed, bulbs and first-run flag.
 void fillRecord(engine::KeyValueStore& store) {
-    for (int round = 1; round <= 20; ++round) {
+    for (int round = 1; round <= RoundSceneMgr::kRoundCount; ++round) {
         store.setBool("round" + std::to_string(round), true);
         store.setBool("roundpass" + std::to_string(round), true);
     }

@@ -10,5 +10,5 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz-long -DCMAKE_BUILD_TYPE=RelWithDeb
   -DTT_FUZZ_SECONDS="$seconds" >/dev/null
 cmake --build build/fuzz-long -j"$jobs"
 # -V shows each target's executions, speed, coverage and what it found, pass or fail.
-ctest --test-dir build/fuzz-long -j"$jobs" -L fuzz -V |
+ctest --test-dir build/fuzz-long -j"$jobs" -L fuzz --no-tests=error -V |
   grep -E "^[0-9]+: (stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)|#[0-9]+.*DONE|ERROR|SUMMARY)|Test +#|tests passed|crash inputs"

@@ -270,8 +270,10 @@ class LineParser {
             return word(Op::ExpectMusic, "expect music PATH");
         if (what == "timeline")
             return word(Op::ExpectTimeline, "expect timeline NAME");
+        if (what == "quit")
+            return bare(Op::ExpectQuit, "expect quit");
         return "unknown expectation \"" + what +
-               "\" (scene, visible, hidden, text, store, sound, music, timeline)";
+               "\" (scene, visible, hidden, text, store, sound, music, timeline, quit)";
     }
 
     std::vector<std::string> words_;

@@ -9,7 +9,7 @@
 //   expect text "TEXT"                   expect store KEY VALUE
 //   expect sound PATH                    expect music PATH
 //   expect timeline NAME                 mark
-//   dump FILE.json
+//   dump FILE.json                       expect quit
 //
 // TARGET is "X,Y" in design coordinates or "@NAME[/NAME|/#TAG...][+DX,DY]".
 #pragma once
@@ -53,6 +53,8 @@ enum class Op {
     ExpectSound,
     ExpectMusic,
     ExpectTimeline,
+    /// The game has ended: the one command a script may have left when the game quits.
+    ExpectQuit,
     Mark,
     Dump,
 };

@@ -47,10 +47,10 @@ ScriptRunner::ScriptRunner(RunnerServices services, EventLog& log, std::string s
 
 ScriptStatus ScriptRunner::run(const Script& script) {
     message_.clear();
-    for (const Command& command : script.commands) {
+    for (size_t i = 0; i < script.commands.size(); ++i) {
         if (engine::Engine::get().director().isEnded())
-            break;
-        switch (execute(command)) {
+            return quitBefore(script, i);
+        switch (execute(script.commands[i])) {
             case Outcome::Ok:
                 break;
             case Outcome::Failed:
@@ -60,6 +60,23 @@ ScriptStatus ScriptRunner::run(const Script& script) {
         }
     }
     return ScriptStatus::Passed;
+}
+
+ScriptStatus ScriptRunner::quitBefore(const Script& script, size_t next) {
+    const std::vector<Command>& left = script.commands;
+    if (next + 1 == left.size() && left[next].op == Op::ExpectQuit)
+        return ScriptStatus::Passed;
+    // Commands that never ran would otherwise pass unseen; a long tail is named by its start.
+    constexpr size_t kNamed = 5;
+    message_ = "the game quit with " + std::to_string(left.size() - next) + " command" +
+               (left.size() - next == 1 ? "" : "s") + " left:";
+    for (size_t i = next; i < left.size() && i < next + kNamed; ++i)
+        message_ += (i == next ? " line " : "; line ") + std::to_string(left[i].line) + ": " +
+                    left[i].source;
+    if (left.size() - next > kNamed)
+        message_ += "; ...";
+    message_ += " (a script that means the quit ends with \"expect quit\")";
+    return ScriptStatus::Failed;
 }
 
 ScriptRunner::Outcome ScriptRunner::fail(const Command& command, const std::string& why,
@@ -154,6 +171,7 @@ ScriptRunner::Outcome ScriptRunner::execute(const Command& command) {
         {Op::ExpectSound, &ScriptRunner::expectSound},
         {Op::ExpectMusic, &ScriptRunner::expectMusic},
         {Op::ExpectTimeline, &ScriptRunner::expectTimeline},
+        {Op::ExpectQuit, &ScriptRunner::expectQuit},
     };
     const auto handler = kHandlers.find(command.op);
     if (handler == kHandlers.end())
@@ -376,6 +394,11 @@ ScriptRunner::Outcome ScriptRunner::expectTimeline(const Command& command) {
                     "timelines started: " + joinValues(log_.valuesSinceMark("timeline", "name")));
     }
     return Outcome::Ok;
+}
+
+// Reached only while the game runs: a game that has quit is met before the next command.
+ScriptRunner::Outcome ScriptRunner::expectQuit(const Command& command) {
+    return fail(command, "the game is still running");
 }
 
 }  // namespace script

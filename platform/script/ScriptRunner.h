@@ -36,7 +36,9 @@ class ScriptRunner {
   public:
     ScriptRunner(RunnerServices services, EventLog& log, std::string scriptFolder);
 
-    /// Runs every command; stops at the first failed expectation or broken command.
+    /// Runs every command; stops at the first failed expectation or broken command. A game
+    /// that quits with commands left fails the script, naming them, unless the one command
+    /// left is `expect quit`.
     ScriptStatus run(const Script& script);
     /// Why the run stopped, naming the script line ("" after a pass).
     const std::string& message() const { return message_; }
@@ -68,6 +70,9 @@ class ScriptRunner {
     Outcome expectSound(const Command& command);
     Outcome expectMusic(const Command& command);
     Outcome expectTimeline(const Command& command);
+    Outcome expectQuit(const Command& command);
+    /// The outcome of a game that ended before command `next` of `script`.
+    ScriptStatus quitBefore(const Script& script, size_t next);
 
     std::optional<engine::Vec2> resolve(const Target& target, std::string* why) const;
     engine::Node* sceneRoot() const;

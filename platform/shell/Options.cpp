@@ -1,51 +1,37 @@
 #include "shell/Options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
+
+#include "RoundCount.h"
 
 namespace shell {
 
-const char* usageText() {
-    return "usage: twenty-tricks [options]\n"
-           "  --headless            no window: fixed 1/60 s clock, silent audio\n"
-           "  --render              (headless) draw every frame offscreen too\n"
-           "  --script FILE         run a play script, then exit (0 passed, 1 failed, 2 bad)\n"
-           "  --events FILE         write the event log as JSON lines\n"
-           "  --save-dir DIR        where saved progress lives\n"
-           "  --lang en|zh          the device language\n"
-           "  --seed N              seed the game's random draws\n"
-           "  --start CLASS         MainScene, Welcom, Welcom2, SelectScene, Finish or "
-           "Round1..Round20\n"
-           "  --resources DIR       the asset folder\n"
-           "  --preview LAYOUT      draw a layout file to a PNG (with --output FILE)\n"
-           "  --timeline NAME       (preview) run this timeline first\n"
-           "  --at SECONDS          (preview) ... for this long\n"
-           "  --output PATH         (preview) the PNG; (headless demo) the screenshot folder\n"
-           "  --monkey EVENTS       (headless) a seeded random storm of input (--seed)\n"
-           "  --fullscreen          (window) start on the whole screen (F11, Alt+Enter)\n"
-           "  --size WxH            (window) open the window at this size (at least 480x320)\n"
-           "  --mute                (window) start with the sound off (M)\n"
-           "  --record FILE.play    (window) write what the player does as a play script\n"
-           "  --help                this text\n";
+namespace {
+// The scenes --start may name: the screens around the rounds, then every round of the table.
+const char* const kStartScreens[] = {"MainScene", "Welcom", "Welcom2", "SelectScene", "Finish"};
+
+std::string startScenesText() {
+    std::string text;
+    for (const char* screen : kStartScreens)
+        text += std::string(screen) + (screen == std::end(kStartScreens)[-1] ? " or " : ", ");
+    return text + "Round1..Round" + std::to_string(kTableRoundCount);
 }
 
-namespace {
 bool isStartClass(const std::string& name) {
-    if (name == "MainScene" || name == "Welcom" || name == "Welcom2" || name == "SelectScene" ||
-        name == "Finish")
-        return true;
-    if (name.rfind("Round", 0) != 0 || name.size() < 6 || name.size() > 7)
-        return false;
-    const std::string digits = name.substr(5);
-    if (digits[0] == '0')
-        return false;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return false;
+    for (const char* screen : kStartScreens) {
+        if (name == screen)
+            return true;
     }
+    const std::string digits = name.rfind("Round", 0) == 0 ? name.substr(5) : "";
+    if (digits.empty() || digits.size() > 4 || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     const int round = std::atoi(digits.c_str());
-    return round >= 1 && round <= 20;
+    return round >= 1 && round <= kTableRoundCount;
 }
 
 // "1280x720", at least the smallest window that keeps the game usable.
@@ -69,115 +55,151 @@ bool parseSize(const std::string& text, int* width, int* height) {
     return true;
 }
 
+// Each option's reading of its value into the options: "" when it took it, else the mistake.
+using Apply = std::string (*)(Options& options, const std::string& value);
+
+std::string setSize(Options& options, const std::string& text) {
+    if (parseSize(text, &options.width, &options.height))
+        return "";
+    return "--size takes WIDTHxHEIGHT of at least " + std::to_string(kMinimumWidth) + "x" +
+           std::to_string(kMinimumHeight) + ", not \"" + text + "\"";
+}
+
+std::string setPreviewTime(Options& options, const std::string& text) {
+    char* end = nullptr;
+    options.previewTime = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || options.previewTime < 0)
+        return "--at needs seconds, not \"" + text + "\"";
+    return "";
+}
+
+std::string setMonkey(Options& options, const std::string& text) {
+    char* end = nullptr;
+    const long events = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + text.size() || events < 1 || events > 10000000)
+        return "--monkey needs a number of events, not \"" + text + "\"";
+    options.monkey = static_cast<int>(events);
+    return "";
+}
+
+std::string setLanguage(Options& options, const std::string& text) {
+    if (text != "en" && text != "zh")
+        return "--lang takes en or zh, not \"" + text + "\"";
+    options.language = text;
+    return "";
+}
+
+std::string setSeed(Options& options, const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    const long seed = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size())
+        return "--seed needs a whole number, not \"" + text + "\"";
+    options.seed = seed;
+    return "";
+}
+
+std::string setStart(Options& options, const std::string& text) {
+    if (!isStartClass(text))
+        return "--start takes " + startScenesText() + ", not \"" + text + "\"";
+    options.start = text;
+    return "";
+}
+
+// An option that stores its value as it is.
+template <std::string Options::*field>
+std::string setText(Options& options, const std::string& text) {
+    options.*field = text;
+    return "";
+}
+
+// A flag: it takes no value.
+template <bool Options::*field>
+std::string setFlag(Options& options, const std::string&) {
+    options.*field = true;
+    return "";
+}
+
+struct OptionRow {
+    const char* name;
+    const char* value;  // the value's name in the usage text; null for a flag
+    const char* help;   // the usage text's line ("" for the scenes --start takes)
+    Apply apply;
+};
+
+// Every option, in the order the usage text lists them.
+const OptionRow kOptionRows[] = {
+    {"--headless", nullptr, "no window: fixed 1/60 s clock, silent audio",
+     setFlag<&Options::headless>},
+    {"--render", nullptr, "(headless) draw every frame offscreen too", setFlag<&Options::render>},
+    {"--script", "FILE", "run a play script, then exit (0 passed, 1 failed, 2 bad)",
+     setText<&Options::script>},
+    {"--events", "FILE", "write the event log as JSON lines", setText<&Options::events>},
+    {"--save-dir", "DIR", "where saved progress lives", setText<&Options::saveDir>},
+    {"--lang", "en|zh", "the device language", setLanguage},
+    {"--seed", "N", "seed the game's random draws", setSeed},
+    {"--start", "CLASS", "", setStart},
+    {"--resources", "DIR", "the asset folder", setText<&Options::resources>},
+    {"--preview", "LAYOUT", "draw a layout file to a PNG (with --output FILE)",
+     setText<&Options::preview>},
+    {"--timeline", "NAME", "(preview) run this timeline first", setText<&Options::previewTimeline>},
+    {"--at", "SECONDS", "(preview) ... for this long", setPreviewTime},
+    {"--output", "PATH", "(preview) the PNG; (headless demo) the screenshot folder",
+     setText<&Options::output>},
+    {"--monkey", "EVENTS", "(headless) a seeded random storm of input (--seed)", setMonkey},
+    {"--fullscreen", nullptr, "(window) start on the whole screen (F11, Alt+Enter)",
+     setFlag<&Options::fullscreen>},
+    {"--size", "WxH", "(window) open the window at this size (at least 480x320)", setSize},
+    {"--mute", nullptr, "(window) start with the sound off (M)", setFlag<&Options::mute>},
+    {"--record", "FILE.play", "(window) write what the player does as a play script",
+     setText<&Options::record>},
+    {"--help", nullptr, "this text", setFlag<&Options::help>},
+};
+
+const OptionRow* findOption(const std::string& arg) {
+    const std::string name = arg == "-h" ? "--help" : arg;
+    for (const OptionRow& row : kOptionRows) {
+        if (name == row.name)
+            return &row;
+    }
+    return nullptr;
+}
 }  // namespace
+
+const char* usageText() {
+    static const std::string text = [] {
+        constexpr size_t kHelpColumn = 22;
+        std::string usage = "usage: twenty-tricks [options]\n";
+        for (const OptionRow& row : kOptionRows) {
+            std::string left = row.name;
+            if (row.value)
+                left += std::string(" ") + row.value;
+            left.resize(std::max(left.size() + 1, kHelpColumn), ' ');
+            usage += "  " + left + (*row.help ? row.help : startScenesText()) + "\n";
+        }
+        return usage;
+    }();
+    return text.c_str();
+}
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
     Options options;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::string* out) {
+        const OptionRow* row = findOption(args[i]);
+        if (!row) {
+            *error = "unknown option \"" + args[i] + "\" (try --help)";
+            return std::nullopt;
+        }
+        std::string value;
+        if (row->value) {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
-                *error = arg + " needs a value";
-                return false;
-            }
-            *out = args[++i];
-            return true;
-        };
-        if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--render") {
-            options.render = true;
-        } else if (arg == "--fullscreen") {
-            options.fullscreen = true;
-        } else if (arg == "--mute") {
-            options.mute = true;
-        } else if (arg == "--record") {
-            if (!value(&options.record))
-                return std::nullopt;
-        } else if (arg == "--size") {
-            std::string text;
-            if (!value(&text))
-                return std::nullopt;
-            if (!parseSize(text, &options.width, &options.height)) {
-                *error = "--size takes WIDTHxHEIGHT of at least " + std::to_string(kMinimumWidth) +
-                         "x" + std::to_string(kMinimumHeight) + ", not \"" + text + "\"";
+                *error = args[i] + " needs a value";
                 return std::nullopt;
             }
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--script") {
-            if (!value(&options.script))
-                return std::nullopt;
-        } else if (arg == "--events") {
-            if (!value(&options.events))
-                return std::nullopt;
-        } else if (arg == "--save-dir") {
-            if (!value(&options.saveDir))
-                return std::nullopt;
-        } else if (arg == "--resources") {
-            if (!value(&options.resources))
-                return std::nullopt;
-        } else if (arg == "--output") {
-            if (!value(&options.output))
-                return std::nullopt;
-        } else if (arg == "--preview") {
-            if (!value(&options.preview))
-                return std::nullopt;
-        } else if (arg == "--timeline") {
-            if (!value(&options.previewTimeline))
-                return std::nullopt;
-        } else if (arg == "--at") {
-            std::string text;
-            if (!value(&text))
-                return std::nullopt;
-            char* end = nullptr;
-            options.previewTime = std::strtod(text.c_str(), &end);
-            if (end != text.c_str() + text.size() || options.previewTime < 0) {
-                *error = "--at needs seconds, not \"" + text + "\"";
-                return std::nullopt;
-            }
-        } else if (arg == "--monkey") {
-            std::string text;
-            if (!value(&text))
-                return std::nullopt;
-            char* end = nullptr;
-            const long events = std::strtol(text.c_str(), &end, 10);
-            if (end != text.c_str() + text.size() || events < 1 || events > 10000000) {
-                *error = "--monkey needs a number of events, not \"" + text + "\"";
-                return std::nullopt;
-            }
-            options.monkey = static_cast<int>(events);
-        } else if (arg == "--lang") {
-            if (!value(&options.language))
-                return std::nullopt;
-            if (options.language != "en" && options.language != "zh") {
-                *error = "--lang takes en or zh, not \"" + options.language + "\"";
-                return std::nullopt;
-            }
-        } else if (arg == "--seed") {
-            std::string text;
-            if (!value(&text))
-                return std::nullopt;
-            char* end = nullptr;
-            errno = 0;
-            const long seed = std::strtol(text.c_str(), &end, 10);
-            if (errno != 0 || end != text.c_str() + text.size()) {
-                *error = "--seed needs a whole number, not \"" + text + "\"";
-                return std::nullopt;
-            }
-            options.seed = seed;
-        } else if (arg == "--start") {
-            if (!value(&options.start))
-                return std::nullopt;
-            if (!isStartClass(options.start)) {
-                *error =
-                    "--start takes MainScene, Welcom, Welcom2, SelectScene, Finish or "
-                    "Round1..Round20, not \"" +
-                    options.start + "\"";
-                return std::nullopt;
-            }
-        } else {
-            *error = "unknown option \"" + arg + "\" (try --help)";
+            value = args[++i];
+        }
+        if (std::string mistake = row->apply(options, value); !mistake.empty()) {
+            *error = std::move(mistake);
             return std::nullopt;
         }
     }

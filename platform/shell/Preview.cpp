@@ -7,12 +7,31 @@
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/director/HeadlessClock.h"
+#include "engine/layout/LayoutCallbacks.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "shell/GameHost.h"
 
 namespace shell {
+namespace {
+// What stands in for the game's objects behind a previewed layout: it takes every member and
+// answers every selector with a button or cue that does nothing, so that the only error lines
+// are the layout's own faults.
+class StandInOwner : public engine::LayoutMemberBinder, public engine::LayoutSelectorResolver {
+  public:
+    bool onAssignLayoutMember(engine::Object*, const std::string&, engine::Node*) override {
+        return true;
+    }
+    engine::MenuCallback resolveMenuSelector(engine::Object*, const std::string&) override {
+        return [](engine::MenuItem*) {};
+    }
+    engine::TimelineCallback resolveTimelineCallback(engine::Object*, const std::string&) override {
+        return [](engine::Node*) {};
+    }
+};
+}  // namespace
 
 int previewLayout(const PreviewRequest& request,
                   const std::function<bool(const std::string&, std::string*)>& screenshot) {
@@ -24,7 +43,8 @@ int previewLayout(const PreviewRequest& request,
     auto library = engine::NodeLoaderLibrary::create();
     library->registerDefaultNodeLoaders();
     library->setAcceptUnknownClasses(true);
-    auto reader = engine::make<engine::LayoutReader>(library);
+    StandInOwner owner;
+    auto reader = engine::make<engine::LayoutReader>(library, &owner, &owner);
     engine::Ref<engine::Node> root = reader->readNodeGraphFromFile(request.layout);
     if (!root) {
         std::fprintf(stderr, "twenty-tricks: cannot preview \"%s\"\n", request.layout.c_str());

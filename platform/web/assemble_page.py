@@ -6,7 +6,8 @@ streamed in the order a player meets the screens.
 
 Which files each screen needs is read from the game itself: its layouts (and the layouts, sprite
 sheets, bitmap fonts and particle files they name), the file names written in each screen's code
-and the effect sets of the audio catalogue (Classes/MusicManager.cpp). A file lands in the first
+and the audio catalogue (Classes/MusicManager.cpp, with each round's effect set in its row of the
+round table, Classes/RoundTable.h). A file lands in the first
 bundle, in the order of play, whose screen needs it; a screen waits for every bundle holding one
 of its files. Each bundle comes three times: its layouts and sounds, its plain pictures and its
 double pictures, so a page downloads only the picture set its screen shows.
@@ -26,12 +27,8 @@ import subprocess
 import sys
 from pathlib import Path
 
-# The screens in the order a player meets them; the title's files come with the program.
-SCREEN_ORDER = ["MainScene", "Welcom", "RoundFrame", "Round1", "SelectScene"] + [
-    f"Round{n}" for n in range(2, 21)] + ["Finish"]
-# The screens the game opens, each with the groups of files it needs (a round needs the frame
-# around it: its menu, tips and result panel).
 ROUND = re.compile(r"^Round(\d+)$")
+ROUND_ROW = re.compile(r"\.scene = Round(\d+)::scene")
 # The folders of the double picture set, beside the plain ones.
 DOUBLE = "@2x"
 PICTURE = re.compile(r"\.png$")
@@ -126,14 +123,32 @@ def strings_of(value):
         yield value
 
 
-def effect_sets(music_source):
-    """The audio catalogue's effect sets: set 0 the title's, N round N's, 21 the finale's."""
-    text = music_source.read_text(encoding="utf-8")
-    start = text.find("kEffectSets")
-    if start < 0:
-        raise Fault(f"{music_source}: no effect sets (kEffectSets)")
-    body = text[text.index("{{", start) + 2:text.index("}};", start)]
-    return [re.findall(r'"([^"]+)"', part) for part in re.findall(r"\{([^{}]*)\}", body)]
+def screen_order(round_count):
+    """The screens in the order a player meets them; the title's files come with the program."""
+    return (["MainScene", "Welcom", "RoundFrame", "Round1", "SelectScene"]
+            + [f"Round{n}" for n in range(2, round_count + 1)] + ["Finish"])
+
+
+def effect_sets(music_source, table):
+    """The audio catalogue's effect sets: the title's, each round's (from its row of the round
+    table, in order) and the finale's."""
+    music = music_source.read_text(encoding="utf-8")
+    named = {}
+    for name in ("kTitleSet", "kFinaleSet"):
+        found = re.search(name + r"\s*=\s*\{([^}]*)\}", music)
+        if not found:
+            raise Fault(f"{music_source}: no {name}")
+        named[name] = re.findall(r'"([^"]+)"', found.group(1))
+    rows = ROUND_ROW.split(table.read_text(encoding="utf-8"))[1:]
+    rounds = []
+    for number, row in zip(rows[0::2], rows[1::2]):
+        if int(number) != len(rounds) + 1:
+            raise Fault(f"{table}: row {len(rounds) + 1} builds Round{number}")
+        effects = re.search(r"\.effects\s*=\s*\{([^}]*)\}", row)
+        rounds.append(re.findall(r'"([^"]+)"', effects.group(1)) if effects else [])
+    if not rounds:
+        raise Fault(f"{table}: no rounds")
+    return named["kTitleSet"], rounds, named["kFinaleSet"]
 
 
 def music_calls(music_source):
@@ -157,22 +172,23 @@ def rounds_of_folder(name):
 
 
 def needs_of_screens(root, resources):
-    """Each group's files, before files shared between groups are given to the first."""
-    needs = {group: [] for group in SCREEN_ORDER}
+    """The screens in order, and each one's files before files shared between screens are given
+    to the first."""
     classes = root / "Classes"
     music = classes / "MusicManager.cpp"
-    sets = effect_sets(music)
-    if len(sets) != 22:
-        raise Fault(f"{music}: {len(sets)} effect sets, where the title, 20 rounds and the finale "
-                    "make 22")
-    for number, files in enumerate(sets):
-        group = "MainScene" if number == 0 else "Finish" if number == 21 else f"Round{number}"
-        needs[group].extend(files)
+    table = classes / "RoundTable.h"
+    title, rounds, finale = effect_sets(music, table)
+    order = screen_order(len(rounds))
+    needs = {group: [] for group in order}
+    needs["MainScene"].extend(title)
+    needs["Finish"].extend(finale)
+    for number, files in enumerate(rounds, 1):
+        needs[f"Round{number}"].extend(files)
     plays = music_calls(music)
     sources = sorted(classes.rglob("*.cpp")) + sorted(classes.rglob("*.h"))
     sources += sorted((root / "engine/src").rglob("*Web.cpp")) + [root / "platform/shell/WindowLoop.cpp"]
     for source in sources:
-        if source.stem == music.stem:
+        if source.stem in (music.stem, table.stem):
             continue  # the catalogue itself
         text = source.read_text(encoding="utf-8")
         group = group_of_source(source)
@@ -185,7 +201,7 @@ def needs_of_screens(root, resources):
     for name in re.findall(r'"(wav/[^"]+)"', music.read_text(encoding="utf-8")):
         for group in rounds_of_folder(name):
             needs[group].append(name)
-    for group in SCREEN_ORDER:
+    for group in order:
         layout = f"ccb/{group}_960x640.ccbi"
         if group == "Welcom":
             needs[group][:0] = [layout, "ccb/Welcom2_960x640.ccbi"]
@@ -193,7 +209,7 @@ def needs_of_screens(root, resources):
             needs[group][:0] = ["ccb/MenuLayer_960x640.ccbi"]
         elif resources.exists(layout):
             needs[group].insert(0, layout)
-    return {group: resources.closure(names) for group, names in needs.items()}
+    return order, {group: resources.closure(names) for group, names in needs.items()}
 
 
 def screens_of(needs, owner_of):
@@ -205,7 +221,7 @@ def screens_of(needs, owner_of):
     screens = {}
     for screen, groups in uses.items():
         holders = {owner_of(name) for group in groups for name in needs[group]}
-        screens[screen] = [group for group in SCREEN_ORDER if group in holders]
+        screens[screen] = [group for group in needs if group in holders]
     return screens
 
 
@@ -244,13 +260,13 @@ class Page:
 
 def assemble(root, game, out):
     resources = Resources(root / "Resources")
-    needs = needs_of_screens(root, resources)
+    order, needs = needs_of_screens(root, resources)
     shipped = sorted(str(path.relative_to(resources.folder)) for path in resources.folder.rglob("*")
                      if path.is_file() and not str(path.relative_to(resources.folder)).startswith(NOT_SHIPPED))
     # A file goes to the first group needing it; what no screen names streams last.
     key = lambda name: resources.plain(name) if PICTURE.search(name) else name  # noqa: E731
     owner = {}
-    for group in SCREEN_ORDER:
+    for group in order:
         for name in needs[group]:
             owner.setdefault(key(name), group)
     rest = [name for name in shipped if key(name) not in owner]
@@ -261,7 +277,7 @@ def assemble(root, game, out):
         shutil.rmtree(out)
     page = Page(out)
     groups = []
-    for group in SCREEN_ORDER + (["Rest"] if rest else []):
+    for group in order + (["Rest"] if rest else []):
         names = [name for name, first in owner.items() if first == group]
         parts = {}
         for part in ("files", "1x", "2x"):

@@ -1,6 +1,7 @@
 // The first choice wins on every screen whose button leads away from it: two presses in one
 // frame (a double click in the window) or a second press while the screen closes do what the
 // first alone does, and the back key waits with them.
+#include "../support/NodeSearch.h"
 #include "EffectFunc.h"
 #include "Finish.h"
 #include "GameEnviroment.h"
@@ -16,18 +17,9 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 
+using test_support::findButton;
+
 namespace {
-engine::MenuItem* findButton(engine::Node* node, const std::string& selector) {
-    if (auto* item = dynamic_cast<engine::MenuItem*>(node);
-        item && item->getSelectorName() == selector) {
-        return item;
-    }
-    for (const auto& child : node->getChildren()) {
-        if (auto* found = findButton(child.get(), selector))
-            return found;
-    }
-    return nullptr;
-}
 
 int countTransitionSprites(engine::Node* node) {
     int count = node->getTag() == kTransitionTag ? 1 : 0;

@@ -44,8 +44,8 @@ TEST_F(MusicManagerTest, EffectSetsLoadAndReleaseTogether) {
     music->preloadWav(7);
     EXPECT_FALSE(engine.audio().isEffectLoaded("wav/round6/fly.mp3"));
     EXPECT_TRUE(engine.audio().isEffectLoaded("wav/round7/guzhang.mp3"));
-    // Numbers outside 0 to 21 do nothing.
-    music->preloadWav(22);
+    // Numbers outside 0 to the finale's set (the one after the last round's) do nothing.
+    music->preloadWav(MusicManager::kFinaleEffects + 1);
     music->unloadWav(-1);
     EXPECT_TRUE(engine.audio().isEffectLoaded("wav/round7/guzhang.mp3"));
     // The shared effects stay loaded whatever sets come and go.

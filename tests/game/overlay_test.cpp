@@ -1,28 +1,18 @@
 // The result overlay: when it shows, and where its buttons lead.
+#include "../support/NodeSearch.h"
 #include "EffectFunc.h"
 #include "GameEnviroment.h"
 #include "GameFixture.h"
 #include "MusicManager.h"
 #include "OverMenu.h"
+#include "RoundTable.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 
-namespace {
-engine::MenuItem* findButton(engine::Node* node, const std::string& selector) {
-    if (auto* item = dynamic_cast<engine::MenuItem*>(node);
-        item && item->getSelectorName() == selector) {
-        return item;
-    }
-    for (const auto& child : node->getChildren()) {
-        if (auto* found = findButton(child.get(), selector))
-            return found;
-    }
-    return nullptr;
-}
-}  // namespace
+using test_support::findButton;
 
 class OverlayTest : public GameTest {
   protected:
@@ -61,14 +51,19 @@ TEST_F(OverlayTest, ThePanelComesOneSecondLaterWithTheResult) {
 }
 
 TEST_F(OverlayTest, NextAfterTheLastRoundLeadsToTheFinale) {
-    MusicManager::getInstance()->preloadWav(20);
-    auto overlay = showOverlay(20, true);
+    const int last = RoundSceneMgr::kRoundCount;
+    MusicManager::getInstance()->preloadWav(last);
+    auto overlay = showOverlay(last, true);
     clock.advance(1.6);
     engine::MenuItem* next = findButton(overlay.get(), "menuNext");
     ASSERT_TRUE(next);
     next->activate();
-    EXPECT_EQ(GameEnviroment::getInstance()->getLv(), 20);
-    EXPECT_FALSE(engine.audio().isEffectLoaded("wav/round20/water.mp3"));
+    EXPECT_EQ(GameEnviroment::getInstance()->getLv(), last);
+    for (const char* effect : roundRow(last).effects) {
+        if (effect) {
+            EXPECT_FALSE(engine.audio().isEffectLoaded(effect)) << effect;
+        }
+    }
     EXPECT_TRUE(engine.audio().isEffectLoaded("wav/enemyko.mp3"));
     clock.advance(0.5);
     engine::Scene* running = engine.director().getRunningScene();
@@ -76,6 +71,28 @@ TEST_F(OverlayTest, NextAfterTheLastRoundLeadsToTheFinale) {
     ASSERT_EQ(running->getChildrenCount(), 1u);
     EXPECT_EQ(running->getChildren().front()->className(), "Finish");
 }
+
+// The panel goes on from the round that made it, whatever the current level says meanwhile:
+// the next button to the round after it, the restart button to itself.
+class OverlayButtons : public OverlayTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OverlayButtons, GoOnFromThePanelsOwnRound) {
+    const bool won = GetParam();
+    auto overlay = showOverlay(7, won);
+    GameEnviroment::getInstance()->setLv(3);
+    clock.advance(1.6);
+    findButton(overlay.get(), won ? "menuNext" : "menuRestart")->activate();
+    clock.advance(0.5);
+    engine::Scene* running = engine.director().getRunningScene();
+    ASSERT_TRUE(running);
+    ASSERT_EQ(running->getChildrenCount(), 1u);
+    EXPECT_EQ(running->getChildren().front()->className(), won ? "Round8" : "Round7");
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, OverlayButtons, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Won" : "Lost");
+                         });
 
 TEST_F(OverlayTest, NextRaisesTheLevelBeforeTheScreenCloses) {
     auto overlay = showOverlay(7, true);

@@ -5,12 +5,13 @@
 #include <functional>
 #include <optional>
 
-#include "GameEnviroment.h"
+#include "../support/NodeSearch.h"
 #include "GameFixture.h"
 #include "MenuLayer.h"
 #include "MessageBoxLayer.h"
 #include "OverMenu.h"
 #include "PanelArt.h"
+#include "RoundSceneMgr.h"
 #include "engine/director/Director.h"
 #include "engine/media/TextureCache.h"
 #include "engine/platform/Platform.h"
@@ -19,17 +20,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
 
+using test_support::findFirst;
+
 namespace {
-template <class T>
-T* findFirst(engine::Node* node, const std::function<bool(T&)>& match) {
-    if (auto* typed = dynamic_cast<T*>(node); typed && match(*typed))
-        return typed;
-    for (const auto& child : node->getChildren()) {
-        if (auto* found = findFirst<T>(child.get(), match))
-            return found;
-    }
-    return nullptr;
-}
 
 engine::Sprite* findPanel(engine::Node* root) {
     return findFirst<engine::Sprite>(root, [](engine::Sprite& sprite) {
@@ -110,13 +103,12 @@ TEST_F(PanelTextTest, EveryTipInBothLanguagesStaysOnTheBoard) {
     clock.step();
     for (const engine::Language language : {engine::English, engine::Chinese}) {
         engine.platform().setLanguage(language);
-        for (int round = 1; round <= 20; ++round) {
+        for (int round = 1; round <= RoundSceneMgr::kRoundCount; ++round) {
             SCOPED_TRACE("round " + std::to_string(round) +
                          (language == engine::Chinese ? " (zh)" : " (en)"));
             engine.store().setInt("titpkey", 1);
-            auto menu = MenuLayer::create();
+            auto menu = MenuLayer::createForRound(round);
             engine.director().getRunningScene()->addChild(menu);
-            GameEnviroment::getInstance()->setLv(round);
             menu->menuTitp();
             engine::Sprite* panel = findPanel(menu.get());
             ASSERT_TRUE(panel);

@@ -37,23 +37,22 @@ TEST_F(SceneBuildTest, MenuScreensBuildAndRunWithoutAnError) {
     }
 }
 
-TEST_F(SceneBuildTest, EveryShippedRoundBuildsAndRunsWithoutAnError) {
-    int built = 0;
+// Every row of the round table is a shipped round: its layout is there and builds its class.
+TEST_F(SceneBuildTest, EveryRoundOfTheTableBuildsAndRunsWithoutAnError) {
     for (int index = 0; index < RoundSceneMgr::GetRoundNum(); ++index) {
-        const std::string layout =
-            TT_SOURCE_DIR "/Resources/ccb/Round" + std::to_string(index + 1) + "_960x640.ccbi";
-        if (!std::filesystem::exists(layout))
-            continue;  // a round still to come
+        const std::string name = "Round" + std::to_string(index + 1);
+        const std::string layout = TT_SOURCE_DIR "/Resources/ccb/" + name + "_960x640.ccbi";
         SCOPED_TRACE(layout);
+        EXPECT_TRUE(std::filesystem::exists(layout));
         auto scene = RoundSceneMgr::GetRoundScene(index);
         ASSERT_TRUE(scene);
+        ASSERT_FALSE(scene->getChildren().empty());
+        EXPECT_EQ(scene->getChildren().front()->className(), name);
         engine.director().pushScene(scene);
         clock.advance(2);
         EXPECT_EQ(errors, std::vector<std::string>{});
         errors.clear();
-        ++built;
     }
-    EXPECT_GE(built, 1);
 }
 
 TEST_F(SceneBuildTest, ARoundThatCannotBeBuiltLeavesTheRunningSceneWithOneErrorLine) {

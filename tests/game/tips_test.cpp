@@ -1,4 +1,5 @@
 // The in-round menu's tips: one bulb each, in the device's language, and a message without bulbs.
+#include "../support/NodeSearch.h"
 #include "GameFixture.h"
 #include "RoundSceneMgr.h"
 #include "engine/director/Director.h"
@@ -8,18 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 
-namespace {
-template <class T>
-T* findFirst(engine::Node* node, const std::function<bool(T&)>& match) {
-    if (auto* typed = dynamic_cast<T*>(node); typed && match(*typed))
-        return typed;
-    for (const auto& child : node->getChildren()) {
-        if (auto* found = findFirst<T>(child.get(), match))
-            return found;
-    }
-    return nullptr;
-}
-}  // namespace
+using test_support::findFirst;
 
 class TipsTest : public GameTest {
   protected:

@@ -7,4 +7,4 @@ events=${1:-10000}
 scripts/install-deps.sh
 cmake -S . -B build/monkey-long -DCMAKE_BUILD_TYPE=Debug -DTT_SANITIZE=ON -DTT_MONKEY_EVENTS="$events" >/dev/null
 cmake --build build/monkey-long -j"$(nproc)"
-ctest --test-dir build/monkey-long -j"$(nproc)" -L monkey --output-on-failure
+ctest --test-dir build/monkey-long -j"$(nproc)" -L monkey --no-tests=error --output-on-failure

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../support/RoundOnStage.h"
+#include "RoundSceneMgr.h"
 #include "engine/store/KeyValueStore.h"
 
 class ResultOnce : public test_support::RoundOnStage<>,
@@ -22,7 +23,8 @@ TEST_P(ResultOnce, ASecondResultStepAddsNoPanel) {
     EXPECT_EQ(engine.store().getBool(pass, false), number == 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRound, ResultOnce, ::testing::Range(1, 21),
+INSTANTIATE_TEST_SUITE_P(EveryRound, ResultOnce,
+                         ::testing::Range(1, RoundSceneMgr::kRoundCount + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Round" + std::to_string(info.param);
                          });

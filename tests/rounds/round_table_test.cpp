@@ -1,33 +1,27 @@
-// Each round takes its facts from the one table of the round frame: entering round N starts the
-// music group whose folder names N ("wav/round3_6_13_17/back.mp3" for rounds 3, 6, 13, 17).
+// Each round takes its music from its row of the round table: entering round N starts the
+// group its row names, one of the group tracks, and asking for that group again restarts
+// nothing.
 #include <regex>
-#include <set>
 #include <string>
 
 #include "../support/RoundOnStage.h"
 #include "MusicManager.h"
-#include "RoundSceneMgr.h"
+#include "RoundTable.h"
 
 class RoundTableTest : public test_support::RoundOnStage<>,
                        public testing::WithParamInterface<int> {};
 
-TEST_P(RoundTableTest, TheRoundStartsTheMusicGroupThatNamesIt) {
+TEST_P(RoundTableTest, TheRoundStartsTheMusicGroupOfItsRow) {
     const int round = GetParam();
     ASSERT_NO_FATAL_FAILURE(openRound(round));
     EXPECT_EQ(round_->roundNumber(), round);
     const std::string track(engine.audio().backgroundMusicPath());
-    std::smatch folder;
-    ASSERT_TRUE(std::regex_match(track, folder, std::regex(R"(wav/round([0-9_]+)/back\.mp3)")))
-        << track;
-    std::set<int> rounds;
-    const std::string numbers = folder[1];
-    const std::regex number("[0-9]+");
-    for (std::sregex_iterator it(numbers.begin(), numbers.end(), number), end; it != end; ++it) {
-        rounds.insert(std::stoi(it->str()));
-    }
-    EXPECT_EQ(rounds.size(), 4u) << track;
-    EXPECT_TRUE(rounds.count(round)) << track;
-    EXPECT_EQ(MusicManager::getInstance()->currentMusicPath(), track);
+    EXPECT_TRUE(std::regex_match(track, std::regex(R"(wav/round[0-9_]+/back\.mp3)"))) << track;
+    MusicManager* music = MusicManager::getInstance();
+    EXPECT_EQ(music->currentMusicPath(), track);
+    // The guarded group call keeps the track that is playing: the row's group is the one on.
+    (music->*roundRow(round).musicGroup)();
+    EXPECT_EQ(music->currentMusicPath(), track);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rounds, RoundTableTest, testing::Range(1, RoundSceneMgr::kRoundCount + 1),

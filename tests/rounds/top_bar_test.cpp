@@ -4,22 +4,17 @@
 #include <functional>
 #include <vector>
 
+#include "../support/NodeSearch.h"
 #include "../support/RoundOnStage.h"
 #include "MenuLayer.h"
+#include "RoundSceneMgr.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
 
+using test_support::findNode;
+
 namespace {
-engine::Node* findNode(engine::Node* node, const std::function<bool(engine::Node&)>& match) {
-    if (match(*node))
-        return node;
-    for (const auto& child : node->getChildren()) {
-        if (engine::Node* found = findNode(child.get(), match))
-            return found;
-    }
-    return nullptr;
-}
 
 engine::Rect worldBox(const engine::Node* node) {
     const engine::Rect local{{0, 0}, node->getContentSize()};
@@ -140,7 +135,7 @@ TEST_P(TopBarTest, IsDimmedAndAsleepUnderTheResultPanel) {
     EXPECT_EQ(menus, 2) << "the tip menu and the return menu";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rounds, TopBarTest, testing::Range(1, 21),
+INSTANTIATE_TEST_SUITE_P(Rounds, TopBarTest, testing::Range(1, RoundSceneMgr::kRoundCount + 1),
                          [](const testing::TestParamInfo<int>& info) {
                              return "Round" + std::to_string(info.param);
                          });

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "../support/NodeSearch.h"
 #include "../support/RoundOnStage.h"
+#include "RoundSceneMgr.h"
+
+using test_support::findPath;
 
 namespace {
 
@@ -127,15 +131,6 @@ Box drawnBox(const engine::Node& node) {
     return box;
 }
 
-engine::Node* findPath(engine::Node* root, const std::string& path) {
-    std::stringstream steps(path);
-    std::string step;
-    engine::Node* node = root;
-    while (node && std::getline(steps, step, '/'))
-        node = node->findDescendantByName(step);
-    return node;
-}
-
 }  // namespace
 
 class TouchBoxes : public test_support::RoundOnStage<>,
@@ -162,7 +157,8 @@ TEST_P(TouchBoxes, LieOverWhatThePlayerSeesAndAreBigEnough) {
     EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRound, TouchBoxes, ::testing::Range(1, 21),
+INSTANTIATE_TEST_SUITE_P(EveryRound, TouchBoxes,
+                         ::testing::Range(1, RoundSceneMgr::kRoundCount + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Round" + std::to_string(info.param);
                          });

@@ -13,7 +13,7 @@ expect store roundpass1 true
 back
 wait 0.1
 back
-wait 0.1
+expect quit
 PLAY
 cat > "$work/next-launch.play" <<'PLAY'
 expect store roundpass1 true

@@ -32,12 +32,13 @@ expect music wav/welback.mp3
 expect timeline fail
 mark
 dump tree.json
+expect quit
 )";
     script::ParseError error;
     auto parsed = parsePlayScript(text, &error);
     ASSERT_TRUE(parsed) << error.line << ": " << error.message;
     const auto& c = parsed->commands;
-    ASSERT_EQ(c.size(), 23u);
+    ASSERT_EQ(c.size(), 24u);
     EXPECT_EQ(c[0].op, Op::Wait);
     EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
     EXPECT_EQ(c[0].line, 2);
@@ -60,6 +61,7 @@ dump tree.json
     EXPECT_EQ(c[16].value, "true");
     EXPECT_EQ(c[17].value, "3");
     EXPECT_EQ(c[22].op, Op::Dump);
+    EXPECT_EQ(c[23].op, Op::ExpectQuit);
 }
 
 TEST(PlayScript, MalformedLinesNameTheLine) {
@@ -86,6 +88,7 @@ TEST(PlayScript, MalformedLinesNameTheLine) {
         {"expect weather sunny\n", 1, "unknown expectation"},
         {"expect visible 10,10\n", 1, "named target"},
         {"back now\n", 1, "unexpected"},
+        {"expect quit now\n", 1, "unexpected"},
         {"tap @m_menu/#seven\n", 1, "target"},
     };
     for (const Case& c : cases) {

@@ -143,6 +143,7 @@ TEST_F(ScriptRunnerTest, FailedExpectationsNameTheLineAndWhatWasFound) {
         {"expect scene Round7\n", script::ScriptStatus::Failed, "the running scene is Layer"},
         {"stroke missing.json\n", script::ScriptStatus::Malformed, "cannot read stroke file"},
         {"up\n", script::ScriptStatus::Malformed, "finger 0 is not down"},
+        {"expect quit\n", script::ScriptStatus::Failed, "the game is still running"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -226,3 +227,45 @@ TEST_F(ScriptRunnerTest, FingersInPartsAndSeveralAtOnce) {
     EXPECT_EQ(run("down 1,1\ndown 2,2\n"), script::ScriptStatus::Malformed);
     EXPECT_NE(message.find("finger 0 is already down"), std::string::npos) << message;
 }
+
+// A game that quits before its script is done has not run the rest: the script fails and
+// names what was left, unless all that is left is the script's own "expect quit".
+struct QuitCase {
+    const char* name;
+    const char* script;
+    script::ScriptStatus status;
+    const char* message;
+};
+
+class QuitWithCommandsLeft : public ScriptRunnerTest,
+                             public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitWithCommandsLeft, FailsNamingTheCommandsLeft) {
+    // The back key ends the game, as the title's does.
+    struct Quitter : engine::Layer {
+        void onBackKey() override { engine::Engine::get().director().end(); }
+    };
+    Ref<Quitter> quitter(new Quitter);
+    quitter->setBackKeyEnabled(true);
+    recorder->addChild(quitter);
+    const QuitCase& c = GetParam();
+    EXPECT_EQ(run(c.script), c.status) << message;
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, QuitWithCommandsLeft,
+    ::testing::Values(
+        QuitCase{"ExpectedQuit", "tap @m_boy\nback\nexpect quit\n", script::ScriptStatus::Passed,
+                 ""},
+        QuitCase{"QuitAtTheEnd", "back\n", script::ScriptStatus::Passed, ""},
+        QuitCase{"CommandsLeft", "back\nwait 0.1\ntap @m_boy # never tapped\n",
+                 script::ScriptStatus::Failed,
+                 "the game quit with 2 commands left: line 2: wait 0.1; line 3: tap @m_boy"},
+        QuitCase{"ExpectQuitAfterOthers", "back\nwait 0.1\nexpect quit\n",
+                 script::ScriptStatus::Failed, "2 commands left: line 2: wait 0.1; line 3"},
+        QuitCase{"LongTail", "back\nwait 1\nwait 2\nwait 3\nwait 4\nwait 5\nwait 6\n",
+                 script::ScriptStatus::Failed,
+                 "6 commands left: line 2: wait 1; line 3: wait 2; "
+                 "line 4: wait 3; line 5: wait 4; line 6: wait 5; ..."}),
+    [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });

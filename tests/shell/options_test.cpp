@@ -1,6 +1,10 @@
 // The executable's command line.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
+#include "RoundCount.h"
 #include "shell/Options.h"
 
 TEST(Options, ReadsEveryOption) {
@@ -35,6 +39,34 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(options->record, "me.play");
 }
 
+// The usage text is made from the same rows as the parser: every option it lists is read, and
+// the scenes --start takes run to the last round of the table.
+TEST(Options, TheUsageListsEveryOptionTheParserReads) {
+    const std::map<std::string, std::string> kSampleValues = {
+        {"FILE", "a"},       {"DIR", "a"},    {"en|zh", "zh"},    {"N", "7"},
+        {"CLASS", "Finish"}, {"LAYOUT", "a"}, {"NAME", "a"},      {"SECONDS", "1"},
+        {"PATH", "a"},       {"EVENTS", "5"}, {"WxH", "640x480"}, {"FILE.play", "a"}};
+    std::istringstream lines(shell::usageText());
+    int listed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  --", 0) != 0)
+            continue;
+        ++listed;
+        std::istringstream words(line);
+        std::string name, value;
+        words >> name >> value;
+        std::vector<std::string> args = {name};
+        // A line names its value after the option; a flag's line goes on with its help.
+        if (const auto sample = kSampleValues.find(value); sample != kSampleValues.end())
+            args.push_back(sample->second);
+        std::string error;
+        EXPECT_TRUE(shell::parseOptions(args, &error)) << line << ": " << error;
+    }
+    EXPECT_EQ(listed, 19);
+    const std::string lastRound = "Round1..Round" + std::to_string(kTableRoundCount);
+    EXPECT_NE(std::string(shell::usageText()).find(lastRound), std::string::npos);
+}
+
 TEST(Options, TheWindowOpensAtTheDesignSizeUnlessToldOtherwise) {
     std::string error;
     auto options = shell::parseOptions({}, &error);
@@ -49,12 +81,14 @@ TEST(Options, TheWindowOpensAtTheDesignSizeUnlessToldOtherwise) {
 }
 
 TEST(Options, MistakesAreNamed) {
-    const std::vector<std::pair<std::vector<std::string>, const char*>> cases = {
+    const std::string pastTheLastRound = "Round" + std::to_string(kTableRoundCount + 1);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--fly"}, "unknown option \"--fly\""},
         {{"--script"}, "--script needs a value"},
         {{"--lang", "fr"}, "en or zh"},
         {{"--seed", "12x"}, "whole number"},
-        {{"--start", "Round21"}, "Round21"},
+        {{"--start", pastTheLastRound}, pastTheLastRound},
+        {{"--start", "Round0"}, "Round0"},
         {{"--start", "Round07"}, "Round07"},
         {{"--start", "Welcome"}, "Welcome"},
         {{"--monkey", "0"}, "number of events, not \"0\""},
@@ -86,8 +120,9 @@ TEST(Options, ScriptOptionsLine) {
     ASSERT_TRUE(options);
     EXPECT_EQ(options->start, "");
 
-    EXPECT_FALSE(shell::parseScriptOptions("# options: --start Round21\n", &error));
-    EXPECT_NE(error.find("Round21"), std::string::npos) << error;
+    const std::string pastTheLastRound = "Round" + std::to_string(kTableRoundCount + 1);
+    EXPECT_FALSE(shell::parseScriptOptions("# options: --start " + pastTheLastRound, &error));
+    EXPECT_NE(error.find(pastTheLastRound), std::string::npos) << error;
 }
 
 // A recorded session's options line fills in what the command line leaves open, and only that.

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Rewrites layout files (JSON) in the layout style: two-space indent, short lists of numbers,
-booleans or strings on one line, so that a position reads [480, 320] and diffs stay small.
+"""Rewrites whole layout files (JSON) in one style: two-space indent, short lists of numbers,
+booleans or strings on one line, so that a position reads [480, 320]. The shipped layouts are
+laid out by hand in styles of their own (keyframes on one line, for one): use it on a new file,
+not before a small edit of a shipped one, whose diff would be the whole file.
 
-    tools/layouts/tidy_json.py Resources/ccb/*.ccbi
+    tools/layouts/tidy_json.py Resources/ccb/NEW_960x640.ccbi
 """
 import json
 import re

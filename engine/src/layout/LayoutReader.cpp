@@ -1,12 +1,16 @@
-// Contents
-//   - Place: where in the layout text a value sits (formatted as a JSON pointer on error)
+// Contents, in the order of the file's sections
+//   - Place: where in the layout text a value sits (a JSON pointer on error); the names of the
+//     animated properties and easings
 //   - Limits: what one read (a file and its sub-layouts) has taken of engine::limits
-//   - LayoutDocument: the reading of one file (a sub-layout gets a document of its own)
-//       read            limits, top level, timelines, root, then callbacks, autoplay, notice
-//       readNode        loader, properties, member, selector, keyframes, children
-//       properties      the node's values, applied by the loader of its kind
-//       targets         member binding and selector resolution
-//       keyframes       a node's tracks in each timeline
+//   - LayoutDocument: the reading of one file (a sub-layout gets a document of its own): its
+//     error lines and limit checks, and read (limits, top level, timelines, root, then
+//     callbacks, autoplay, notice)
+//   - timelines: their headers, their cues, the links between them
+//   - nodes: readNode (loader, properties, member, selector, keyframes, children), sub-layouts
+//   - properties: the node's values, applied by the loader of its kind; pictures
+//   - targets: member binding and selector resolution
+//   - keyframes: a node's animation, by timeline, by property track, by keyframe
+//   - value readers: numbers, points, colours, texts, flags
 //   - LayoutReader: the public entry points
 #include "engine/layout/LayoutReader.h"
 
@@ -268,8 +272,21 @@ class LayoutDocument {
                                      const Place& place, Node* scope);
     TimelineCallback resolveTimelineCallback(Object* target, const std::string& name);
 
-    // Keyframes.
+    // Keyframes: a node's "animation", by timeline, by property track, by keyframe.
     void readAnimation(Node& node, const Json& animation, const Place& place);
+    /// The node's tracks in one timeline; `nodeIndex` is the node's entry among the animated
+    /// nodes, made with its first track (SIZE_MAX until then).
+    void readTimelineTracks(Node& node, const std::string& timelineName, const Json& properties,
+                            const Place& place, size_t& nodeIndex);
+    /// One property's track; null (with its error lines) when no keyframe of it is usable.
+    std::shared_ptr<PropertyTrack> readTrack(Node& node, const std::string& propertyName,
+                                             const Json& keyframes, float length,
+                                             const Place& place);
+    /// One keyframe, at or after `earliest` within the timeline's `length`; false when unusable.
+    bool readKeyframe(AnimatedProperty property, const Json& entry, float length, float earliest,
+                      const Place& place, Keyframe& key);
+    /// A keyframe's easing and rate, and its unknown keys reported.
+    void readKeyframeEasing(const Json& entry, const Place& place, Keyframe& key);
     bool readKeyValue(AnimatedProperty property, const Json& value, const Place& place,
                       KeyValue& out);
 
@@ -892,94 +909,115 @@ void LayoutDocument::readAnimation(Node& node, const Json& animation, const Plac
         error(place, "\"animation\" maps timeline names to property tracks");
         return;
     }
+    size_t nodeIndex = SIZE_MAX;  // the node's entry among the animated, made with its first track
+    for (const auto& [timelineName, properties] : animation.items())
+        readTimelineTracks(node, timelineName, properties, place / timelineName, nodeIndex);
+}
+
+void LayoutDocument::readTimelineTracks(Node& node, const std::string& timelineName,
+                                        const Json& properties, const Place& place,
+                                        size_t& nodeIndex) {
     AnimationManager::Internals& in = manager_->internals();
-    size_t nodeIndex = SIZE_MAX;
-    for (const auto& [timelineName, properties] : animation.items()) {
-        const Place timelinePlace = place / timelineName;
-        const size_t timelineIndex = in.find(timelineName);
-        if (timelineIndex == SIZE_MAX) {
-            error(timelinePlace, "no timeline named \"%s\"", timelineName.c_str());
+    const size_t timelineIndex = in.find(timelineName);
+    if (timelineIndex == SIZE_MAX) {
+        error(place, "no timeline named \"%s\"", timelineName.c_str());
+        return;
+    }
+    if (!properties.is_object()) {
+        error(place, "a timeline entry maps property names to keyframe lists");
+        return;
+    }
+    const float length = in.timelines[timelineIndex].length;
+    NodeTracks tracks;
+    for (const auto& [propertyName, keyframes] : properties.items()) {
+        auto track = readTrack(node, propertyName, keyframes, length, place / propertyName);
+        if (!track)
             continue;
+        if (nodeIndex == SIZE_MAX) {
+            nodeIndex = in.nodes.size();
+            in.nodes.push_back(AnimatedNode{WeakRef<Node>(&node), 0, {}});
         }
-        if (!properties.is_object()) {
-            error(timelinePlace, "a timeline entry maps property names to keyframe lists");
-            continue;
+        in.nodes[nodeIndex].animatedMask |= propertyBit(track->property);
+        tracks.tracks.push_back(std::move(track));
+    }
+    if (tracks.tracks.empty())
+        return;
+    tracks.node = nodeIndex;
+    in.timelines[timelineIndex].nodes.push_back(std::move(tracks));
+}
+
+std::shared_ptr<PropertyTrack> LayoutDocument::readTrack(Node& node,
+                                                         const std::string& propertyName,
+                                                         const Json& keyframes, float length,
+                                                         const Place& place) {
+    const auto property = propertyNamed(propertyName);
+    if (!property) {
+        error(place, "\"%s\" cannot be animated", propertyName.c_str());
+        return nullptr;
+    }
+    if (!canAnimate(node, *property)) {
+        error(place, "only a sprite has frames to animate");
+        return nullptr;
+    }
+    if (!keyframes.is_array() || keyframes.empty()) {
+        error(place, "a track is a non-empty array of keyframes");
+        return nullptr;
+    }
+    auto track = std::make_shared<PropertyTrack>();
+    track->property = *property;
+    track->keyframes.reserve(keyframes.size());
+    for (size_t k = 0; k < keyframes.size(); ++k) {
+        const float earliest = track->keyframes.empty() ? 0 : track->keyframes.back().time;
+        Keyframe key;
+        if (readKeyframe(*property, keyframes[k], length, earliest, place / k, key))
+            track->keyframes.push_back(std::move(key));
+    }
+    if (track->keyframes.empty())
+        return nullptr;
+    return track;
+}
+
+bool LayoutDocument::readKeyframe(AnimatedProperty property, const Json& entry, float length,
+                                  float earliest, const Place& place, Keyframe& key) {
+    if (!entry.is_object() || !entry.contains("time") || !entry.contains("value")) {
+        error(place, "a keyframe needs a \"time\" and a \"value\"");
+        return false;
+    }
+    if (!readNumber(entry["time"], place / "time", key.time))
+        return false;
+    if (key.time < 0 || key.time > length + kTimeTolerance) {
+        error(place / "time", "time %g lies outside the timeline (0 to %g)", key.time, length);
+        return false;
+    }
+    if (key.time < earliest) {
+        error(place / "time", "keyframes must be in time order");
+        return false;
+    }
+    if (!readKeyValue(property, entry["value"], place / "value", key.value))
+        return false;
+    readKeyframeEasing(entry, place, key);
+    return true;
+}
+
+void LayoutDocument::readKeyframeEasing(const Json& entry, const Place& place, Keyframe& key) {
+    for (const auto& [field, value] : entry.items()) {
+        if (field == "easing") {
+            std::string easing;
+            if (!readString(value, place / "easing", easing))
+                continue;
+            if (auto known = easingNamed(easing)) {
+                key.easing = *known;
+            } else {
+                error(place / "easing", "unknown easing \"%s\"", easing.c_str());
+            }
+        } else if (field == "rate") {
+            if (readNumber(value, place / "rate", key.rate) && key.rate <= 0) {
+                error(place / "rate", "an easing rate must be above 0");
+                key.rate = 2;
+            }
+        } else if (!isOneOf(field, {"time", "value", "comment"})) {
+            error(place / field, "unknown keyframe key \"%s\"", field.c_str());
         }
-        const float length = in.timelines[timelineIndex].length;
-        NodeTracks tracks;
-        for (const auto& [propertyName, keyframes] : properties.items()) {
-            const Place trackPlace = timelinePlace / propertyName;
-            const auto property = propertyNamed(propertyName);
-            if (!property) {
-                error(trackPlace, "\"%s\" cannot be animated", propertyName.c_str());
-                continue;
-            }
-            if (!canAnimate(node, *property)) {
-                error(trackPlace, "only a sprite has frames to animate");
-                continue;
-            }
-            if (!keyframes.is_array() || keyframes.empty()) {
-                error(trackPlace, "a track is a non-empty array of keyframes");
-                continue;
-            }
-            auto track = std::make_shared<PropertyTrack>();
-            track->property = *property;
-            track->keyframes.reserve(keyframes.size());
-            for (size_t k = 0; k < keyframes.size(); ++k) {
-                const Json& entry = keyframes[k];
-                const Place keyPlace = trackPlace / k;
-                Keyframe key;
-                if (!entry.is_object() || !entry.contains("time") || !entry.contains("value")) {
-                    error(keyPlace, "a keyframe needs a \"time\" and a \"value\"");
-                    continue;
-                }
-                if (!readNumber(entry["time"], keyPlace / "time", key.time))
-                    continue;
-                if (key.time < 0 || key.time > length + kTimeTolerance) {
-                    error(keyPlace / "time", "time %g lies outside the timeline (0 to %g)",
-                          key.time, length);
-                    continue;
-                }
-                if (!track->keyframes.empty() && key.time < track->keyframes.back().time) {
-                    error(keyPlace / "time", "keyframes must be in time order");
-                    continue;
-                }
-                if (!readKeyValue(*property, entry["value"], keyPlace / "value", key.value))
-                    continue;
-                for (const auto& [field, value] : entry.items()) {
-                    if (field == "easing") {
-                        std::string easing;
-                        if (!readString(value, keyPlace / "easing", easing))
-                            continue;
-                        if (auto known = easingNamed(easing)) {
-                            key.easing = *known;
-                        } else {
-                            error(keyPlace / "easing", "unknown easing \"%s\"", easing.c_str());
-                        }
-                    } else if (field == "rate") {
-                        if (readNumber(value, keyPlace / "rate", key.rate) && key.rate <= 0) {
-                            error(keyPlace / "rate", "an easing rate must be above 0");
-                            key.rate = 2;
-                        }
-                    } else if (!isOneOf(field, {"time", "value", "comment"})) {
-                        error(keyPlace / field, "unknown keyframe key \"%s\"", field.c_str());
-                    }
-                }
-                track->keyframes.push_back(std::move(key));
-            }
-            if (track->keyframes.empty())
-                continue;
-            if (nodeIndex == SIZE_MAX) {
-                nodeIndex = in.nodes.size();
-                in.nodes.push_back(AnimatedNode{WeakRef<Node>(&node), 0, {}});
-            }
-            in.nodes[nodeIndex].animatedMask |= propertyBit(*property);
-            tracks.tracks.push_back(std::move(track));
-        }
-        if (tracks.tracks.empty())
-            continue;
-        tracks.node = nodeIndex;
-        in.timelines[timelineIndex].nodes.push_back(std::move(tracks));
     }
 }
 

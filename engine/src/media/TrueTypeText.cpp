@@ -14,7 +14,6 @@
 #include "engine/core/InputLimits.h"
 #include "engine/core/Log.h"
 #include "engine/media/Texture2D.h"
-#include "engine/scene/Label.h"
 #include "media/TrueTypeFaces.h"
 #include "media/Utf8.h"
 

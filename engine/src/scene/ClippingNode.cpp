@@ -1,5 +1,6 @@
 #include "engine/scene/ClippingNode.h"
 
+#include "engine/Engine.h"
 #include "engine/scene/Renderer.h"
 
 namespace engine {
@@ -51,6 +52,16 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransf
     renderer.endStencil();
     Node::visit(renderer, parentTransform, parentColor);
     renderer.popStencil();
+}
+
+void ClippingNode::setInverted(bool inverted) {
+    inverted_ = inverted;
+    Engine::notePictureChange();
+}
+
+void ClippingNode::setAlphaThreshold(float threshold) {
+    alphaThreshold_ = threshold;
+    Engine::notePictureChange();
 }
 
 }  // namespace engine

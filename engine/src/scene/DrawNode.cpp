@@ -1,5 +1,7 @@
 #include "engine/scene/DrawNode.h"
 
+#include "engine/Engine.h"
+
 namespace engine {
 
 Ref<DrawNode> DrawNode::create() {
@@ -26,6 +28,11 @@ void DrawNode::draw(Renderer& renderer, const AffineTransform& world, Color4B co
         renderer.drawPolygon(scratch_.data(), static_cast<int>(scratch_.size()), fill,
                              polygon.borderWidth, border);
     }
+}
+
+void DrawNode::clear() {
+    polygons_.clear();
+    Engine::notePictureChange();
 }
 
 }  // namespace engine

@@ -262,6 +262,31 @@ Node* Node::findDescendantByName(std::string_view name) const {
 // --- look
 // ------------------------------------------------------------------------------------------
 
+void Node::setVisible(bool visible) {
+    visible_ = visible;
+    Engine::notePictureChange();
+}
+
+void Node::setColor(Color3B color) {
+    color_ = color;
+    Engine::notePictureChange();
+}
+
+void Node::setOpacity(std::uint8_t opacity) {
+    opacity_ = opacity;
+    Engine::notePictureChange();
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    cascadeColor_ = enabled;
+    Engine::notePictureChange();
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    cascadeOpacity_ = enabled;
+    Engine::notePictureChange();
+}
+
 bool Node::isVisibleInTree() const {
     for (const Node* n = this; n; n = n->parent_) {
         if (!n->visible_)

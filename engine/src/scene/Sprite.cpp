@@ -144,4 +144,19 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world, Color4B colo
     renderer.drawQuad(*texture_, quad, blend_);
 }
 
+void Sprite::setFlipX(bool flip) {
+    flipX_ = flip;
+    Engine::notePictureChange();
+}
+
+void Sprite::setFlipY(bool flip) {
+    flipY_ = flip;
+    Engine::notePictureChange();
+}
+
+void Sprite::setBlendMode(BlendMode mode) {
+    blend_ = mode;
+    Engine::notePictureChange();
+}
+
 }  // namespace engine

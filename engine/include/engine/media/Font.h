@@ -17,7 +17,8 @@
 
 namespace engine {
 
-enum class TextAlignment;
+/// Horizontal alignment of text inside its box.
+enum class TextAlignment { Left, Center, Right };
 
 /// One character of a bitmap font, in pixels of its page.
 struct BitmapGlyph {

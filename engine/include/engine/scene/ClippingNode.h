@@ -13,16 +13,10 @@ class ClippingNode : public Node {
     void setStencil(Ref<Node> stencil);
     Node* getStencil() const { return stencil_.get(); }
     /// Inverted: children show only outside the stencil.
-    void setInverted(bool inverted) {
-        inverted_ = inverted;
-        Engine::notePictureChange();
-    }
+    void setInverted(bool inverted);
     bool isInverted() const { return inverted_; }
     /// Stencil pixels with alpha at or below this do not clip (1 means the whole quad clips).
-    void setAlphaThreshold(float threshold) {
-        alphaThreshold_ = threshold;
-        Engine::notePictureChange();
-    }
+    void setAlphaThreshold(float threshold);
     float getAlphaThreshold() const { return alphaThreshold_; }
 
     void visit(Renderer& renderer, const AffineTransform& parentTransform,

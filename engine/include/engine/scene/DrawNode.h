@@ -15,10 +15,7 @@ class DrawNode : public Node {
 
     /// Adds a convex polygon (node coordinates) with a fill and an optional border.
     void drawPolygon(std::vector<Vec2> points, Color4F fill, float borderWidth, Color4F border);
-    void clear() {
-        polygons_.clear();
-        Engine::notePictureChange();
-    }
+    void clear();
 
     void draw(Renderer& renderer, const AffineTransform& world, Color4B color) override;
 

@@ -5,13 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/Font.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Renderer.h"
 
 namespace engine {
-
-/// Horizontal alignment of text inside its box.
-enum class TextAlignment { Left, Center, Right };
 
 /// A label whose text can change; the engine's label observer hears of every change (Hooks).
 class Label : public Node {

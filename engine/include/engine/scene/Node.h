@@ -20,7 +20,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Engine.h"
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Object.h"
@@ -131,34 +130,19 @@ class Node : public Object {
     Object* getUserObject() const { return userObject_.get(); }
 
     // --- look ----------------------------------------------------------------------------------
-    virtual void setVisible(bool visible) {
-        visible_ = visible;
-        Engine::notePictureChange();
-    }
+    virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
     /// True when this node and every ancestor are visible.
     bool isVisibleInTree() const;
 
-    virtual void setColor(Color3B color) {
-        color_ = color;
-        Engine::notePictureChange();
-    }
+    virtual void setColor(Color3B color);
     Color3B getColor() const { return color_; }
-    virtual void setOpacity(std::uint8_t opacity) {
-        opacity_ = opacity;
-        Engine::notePictureChange();
-    }
+    virtual void setOpacity(std::uint8_t opacity);
     std::uint8_t getOpacity() const { return opacity_; }
     /// Whether this node's colour and opacity multiply into its children's. Off by default, so
     /// that a sprite tinted black keeps the white eyes put on it; menus and buttons turn it on.
-    void setCascadeColorEnabled(bool enabled) {
-        cascadeColor_ = enabled;
-        Engine::notePictureChange();
-    }
-    void setCascadeOpacityEnabled(bool enabled) {
-        cascadeOpacity_ = enabled;
-        Engine::notePictureChange();
-    }
+    void setCascadeColorEnabled(bool enabled);
+    void setCascadeOpacityEnabled(bool enabled);
     bool isCascadeColorEnabled() const { return cascadeColor_; }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
 

@@ -36,20 +36,11 @@ class Sprite : public Node {
     /// The name of the frame or the path of the picture shown (for dumps and tests).
     const std::string& pictureName() const { return pictureName_; }
 
-    void setFlipX(bool flip) {
-        flipX_ = flip;
-        Engine::notePictureChange();
-    }
-    void setFlipY(bool flip) {
-        flipY_ = flip;
-        Engine::notePictureChange();
-    }
+    void setFlipX(bool flip);
+    void setFlipY(bool flip);
     bool isFlipX() const { return flipX_; }
     bool isFlipY() const { return flipY_; }
-    void setBlendMode(BlendMode mode) {
-        blend_ = mode;
-        Engine::notePictureChange();
-    }
+    void setBlendMode(BlendMode mode);
     BlendMode getBlendMode() const { return blend_; }
 
     void draw(Renderer& renderer, const AffineTransform& world, Color4B color) override;
