@@ -14,8 +14,10 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/director/HeadlessClock.h"
 #include "engine/media/SpriteFrameCache.h"
+#include "engine/scene/Scene.h"
 
 class GameTest : public ::testing::Test {
   protected:
@@ -35,6 +37,18 @@ class GameTest : public ::testing::Test {
     ~GameTest() override {
         engine::setLogSink({});
         engine::setLogToStderr(true);
+    }
+
+    /// The root of the running scene (the layer its layout built), or null.
+    engine::Node* runningRoot() {
+        engine::Scene* scene = engine.director().getRunningScene();
+        return scene && scene->getChildrenCount() > 0 ? scene->getChildren().front().get()
+                                                      : nullptr;
+    }
+    /// The class of the running scene's root ("MainScene", "Round7"), or "".
+    std::string runningClass() {
+        engine::Node* root = runningRoot();
+        return root ? std::string(root->className()) : std::string();
     }
 
     /// The save folder, removed when the test is over (after the engine wrote its last).

@@ -42,15 +42,6 @@ class FirstChoiceTest : public GameTest {
         }
         return count;
     }
-    engine::Node* runningRoot() {
-        engine::Scene* scene = engine.director().getRunningScene();
-        return scene && scene->getChildrenCount() > 0 ? scene->getChildren().front().get()
-                                                      : nullptr;
-    }
-    std::string runningClass() {
-        engine::Node* root = runningRoot();
-        return root ? std::string(root->className()) : std::string();
-    }
     /// Presses the button twice in the same frame, then lets `seconds` pass.
     void doubleClick(const std::string& selector, double seconds) {
         engine::MenuItem* button = findButton(runningRoot(), selector);

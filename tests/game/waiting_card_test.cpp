@@ -46,15 +46,6 @@ class WaitingCardTest : public GameTest, public testing::WithParamInterface<Lang
         engine.files().setArrivals(std::move(held));
     }
 
-    engine::Node* runningRoot() {
-        engine::Scene* scene = engine.director().getRunningScene();
-        return scene && scene->getChildrenCount() > 0 ? scene->getChildren().front().get()
-                                                      : nullptr;
-    }
-    std::string runningClass() {
-        engine::Node* root = runningRoot();
-        return root ? std::string(root->className()) : std::string();
-    }
     WaitingCard* card() {
         engine::Scene* scene = engine.director().getRunningScene();
         return scene
