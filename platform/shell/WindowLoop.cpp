@@ -91,10 +91,15 @@ void WindowLoop::useDrawableScale() {
     director.setContentScaleFactor(director.framePixelsPerDesignUnit());
 }
 
-bool WindowLoop::frame() {
+bool WindowLoop::frame(int steps) {
     auto& director = host_.engine().director();
     window_->pollEvents();
     useDrawableScale();
+    for (int step = 1; step < steps && !director.isEnded(); ++step) {
+        director.stepFrame(kFrameSeconds);
+        host_.countFrame();
+        notice_.frame();
+    }
     director.stepFrame(kFrameSeconds);
     // A frame in which nothing on screen changed is not drawn: the last picture stays.
     if (director.needsRedraw() && !director.isEnded()) {

@@ -33,8 +33,10 @@ class WindowLoop {
     /// Opens the window, readies its renderer and launches the game; false (after one error
     /// line) when there is no display or the game cannot start.
     bool open();
-    /// One turn of the loop; false once the window was closed or the game ended.
-    bool frame();
+    /// One turn of the loop: the events, `steps` steps of the fixed clock (a browser turning
+    /// slower than the clock owes several), and the picture drawn once if it changed; false once
+    /// the window was closed or the game ended.
+    bool frame(int steps = 1);
     /// Opens the window and runs frames until the game ends; returns the process status.
     int run();
     /// The M key: turns the sound off or on, keeps the choice in the store and says so.

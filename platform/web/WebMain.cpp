@@ -24,6 +24,8 @@
 namespace {
 
 constexpr double kStepMilliseconds = 1000.0 * shell::kFrameSeconds;
+/// The most steps one turn takes: a display down to 15 Hz keeps the game's pace.
+constexpr int kMostStepsPerTurn = 4;
 
 /// The game of the page: it lives as long as the page does.
 struct WebGame {
@@ -67,21 +69,29 @@ void tellPageCannotStart(int status) {
     EM_ASM({ Module.cannotStart($0); }, status);
 }
 
-// One turn of the browser's main loop. Browsers turn at the display's rate (60, 90, 120 Hz);
-// the game's clock steps 60 times a second, so some turns step nothing.
+// One turn of the browser's main loop. Browsers turn at the display's rate (60, 90, 120 Hz, or
+// 30 on a phone saving power); the game's clock steps 60 times a second, so a turn takes the
+// steps the time since the last owes: none on some turns of a fast display, two at 30 Hz. A
+// long stall (a tab in the background, a slow phone's hiccup) is dropped, not replayed.
 void browserTurn() {
     const double now = emscripten_get_now();
     game->owed += now - game->lastTurn;
     game->lastTurn = now;
-    if (game->owed < 0.9 * kStepMilliseconds)
+    int steps = 0;
+    while (game->owed >= 0.9 * kStepMilliseconds && steps < kMostStepsPerTurn) {
+        game->owed -= kStepMilliseconds;
+        ++steps;
+    }
+    if (steps == kMostStepsPerTurn || game->owed < 0)
+        game->owed = 0;
+    if (steps == 0)
         return;
-    game->owed = game->owed > 2 * kStepMilliseconds ? 0 : game->owed - kStepMilliseconds;
     if (game->backPending) {
         game->backPending = false;
         game->host.engine().backKey().dispatchBackKey();
     }
-    const bool running = game->loop.frame();
-    EM_ASM({ Module.frameDrawn($0); }, emscripten_get_now() - now);
+    const bool running = game->loop.frame(steps);
+    EM_ASM({ Module.frameDrawn($0, $1); }, emscripten_get_now() - now, steps);
     if (!running) {
         // The title's back key ends the game: the page says so instead of going blank.
         emscripten_cancel_main_loop();
