@@ -6,6 +6,7 @@ import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launch } from './browser.mjs';
+import { pageFaultChecks } from './faults.mjs';
 import { desktopChecks, failureChecks, installChecks, loadingChecks, playChecks } from './play.mjs';
 import { runNative } from './positions.mjs';
 import { runScenarios } from './scenarios.mjs';
@@ -70,6 +71,7 @@ if (wanted('input')) {
   await server.close();
   server = await serve(roots);
   const checks = [...installChecks({ server }), ...loadingChecks({ browser, server, out }),
+                  ...pageFaultChecks({ browser, server, positions, out }),
                   ...desktopChecks({ browser, server, positions }),
                   ...failureChecks({ browser, server, out })];
   for (const [name, body] of checks) await check(name, body);

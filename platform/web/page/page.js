@@ -375,7 +375,74 @@
     return files;
   }
 
+  // The game may be open in two tabs of one browser, each with the progress it read when it
+  // started. A tab's save of the progress takes what this tab changed since its last save onto
+  // what is stored now, so that no tab undoes another's: a key this tab did not change keeps the
+  // stored value, a number it changed moves by as much (a bulb spent in each tab is two bulbs
+  // spent), a flag it changed takes the new value. Local storage, which every tab shares, holds
+  // what is stored now.
+  const PROGRESS_FILE = /\/store\.txt$/;
+  const lastSaved = new Map(); // path -> the text this tab's game last read or wrote
+
+  // The store's lines (the engine's store/KeyValueStore.cpp): a map from key to "bool:true",
+  // "int:3"...; null for a text that is not a whole store file.
+  function storeEntries(text) {
+    const lines = (text || '').split('\n');
+    if (lines[0] !== '# Twenty Tricks progress') return null;
+    const entries = new Map();
+    for (const line of lines.slice(1)) {
+      if (line === '' || line.startsWith('# end ')) continue;
+      const equals = line.indexOf('=');
+      if (equals <= 0 || !/^(bool:(true|false)|int:-?\d+)$/.test(line.slice(equals + 1))) return null;
+      entries.set(line.slice(0, equals), line.slice(equals + 1));
+    }
+    return entries;
+  }
+  function storeText(entries) {
+    const keys = [...entries.keys()].sort();
+    return ['# Twenty Tricks progress', ...keys.map((key) => `${key}=${entries.get(key)}`),
+            `# end ${keys.length}`, ''].join('\n');
+  }
+  function mergedProgress(mine, before, stored) {
+    const ours = storeEntries(mine);
+    const theirs = storeEntries(stored);
+    if (!ours || !theirs) return mine;
+    const base = storeEntries(before) || new Map();
+    const merged = new Map(theirs);
+    for (const [key, value] of ours) {
+      const was = base.get(key);
+      if (value === was) continue;
+      const number = (entry) => (entry && entry.startsWith('int:') ? Number(entry.slice(4)) : null);
+      if (number(value) !== null && number(was) !== null && number(merged.get(key)) !== null) {
+        merged.set(key, 'int:' + (number(merged.get(key)) + number(value) - number(was)));
+      } else if (!(value === 'bool:false' && was === undefined && merged.get(key) === 'bool:true')) {
+        merged.set(key, value); // a flag this tab never saw set does not unset it
+      }
+    }
+    return storeText(merged);
+  }
+  function storedCopy(path) {
+    try {
+      return JSON.parse(localStorage.getItem(KEPT + path));
+    } catch (error) {
+      return null;
+    }
+  }
+
   function keepFile(path, text, pending) {
+    const answer = (done) => Module._tt_web_file_kept(pending, done ? 1 : 0);
+    // A play script's run is one tab's: its files are kept as they are, at once.
+    if (scriptUrl || !PROGRESS_FILE.test(path)) return keepCopies(path, text, answer);
+    // Read, merged and written back in one go, before the page may go away (a save on leaving).
+    const stored = storedCopy(path);
+    if (stored && Number.isFinite(stored.generation)) generation = Math.max(generation, stored.generation);
+    const merged = stored && typeof stored.text === 'string' ? mergedProgress(text, lastSaved.get(path), stored.text) : text;
+    lastSaved.set(path, text);
+    keepCopies(path, merged, answer);
+  }
+
+  // Both copies of a file; `answer` hears whether it reached the disk.
+  function keepCopies(path, text, answer) {
     const copy = { generation: ++generation, text };
     let kept = true;
     try {
@@ -383,7 +450,6 @@
     } catch (error) {
       kept = false;
     }
-    const answer = (done) => Module._tt_web_file_kept(pending, done ? 1 : 0);
     if (scriptUrl || !database) return answer(kept);
     try {
       const transaction = database.transaction(FILES, 'readwrite', { durability: 'strict' });
@@ -403,8 +469,12 @@
     for (const [file, copy] of kept) {
       FS.mkdirTree(file.slice(0, file.lastIndexOf('/')) || '/');
       FS.writeFile(file, copy.text);
+      lastSaved.set(file, copy.text);
     }
-    for (const [file, bytes] of seedFiles) FS.writeFile(file, new Uint8Array(bytes));
+    for (const [file, bytes] of seedFiles) {
+      FS.writeFile(file, new Uint8Array(bytes));
+      lastSaved.set(file, new TextDecoder().decode(bytes));
+    }
   }
 
   // --- the page's life ----------------------------------------------------------------------
@@ -427,21 +497,41 @@
     armBackKey();
   });
 
+  // The turn-your-phone hint's own rule (page.css); the sound the page holds in the background.
+  const upright = matchMedia('(orientation: portrait) and (pointer: coarse)');
+  let soundHeld = false;
+
   // Browsers hold a page's audio until the player has done something. SDL asks to resume on
   // the first touchstart, which is not yet such a gesture on a phone, and then stops asking; so
-  // the page asks again at every gesture's end until the sound runs.
+  // the page asks again at every gesture's end until the sound runs (not in the background).
   function resumeSound() {
     const audio = window.Module && Module.SDL2 && Module.SDL2.audioContext;
-    if (audio && audio.state === 'suspended') audio.resume();
+    if (audio && audio.state === 'suspended' && !soundHeld && !document.hidden && !upright.matches) {
+      audio.resume();
+    }
   }
   for (const type of ['touchend', 'pointerup', 'click', 'keydown']) {
     window.addEventListener(type, resumeSound, { capture: true, passive: true });
   }
 
+  // The game is in the background while its tab is hidden, and while the turn-your-phone hint
+  // covers it (a race must not go on unseen): its clock stands and its sound is held, and both
+  // go on when it shows again. The sound is resumed only if the page held it.
   function reportVisibility() {
-    if (Module._tt_web_visibility) Module._tt_web_visibility(document.hidden ? 1 : 0);
+    const away = document.hidden || upright.matches;
+    if (window.Module && Module._tt_web_visibility) Module._tt_web_visibility(away ? 1 : 0);
+    const audio = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (!audio) return;
+    if (away && audio.state === 'running') {
+      soundHeld = true;
+      audio.suspend();
+    } else if (!away && soundHeld) {
+      soundHeld = false;
+      audio.resume();
+    }
   }
   document.addEventListener('visibilitychange', reportVisibility);
+  upright.addEventListener('change', reportVisibility);
   window.addEventListener('pagehide', () => {
     if (Module._tt_web_visibility) Module._tt_web_visibility(1);
   });
@@ -583,12 +673,13 @@
       shareArrived,
       hurryFiles,
       isOnItsWay,
-      frameDrawn: (milliseconds) => {
+      frameDrawn: (milliseconds, steps) => {
         const times = Module.frameTimes;
         if (times.length === 0) {
           byId('loading').hidden = true;
           const mark = performance.mark('first frame drawn');
           console.log(`first frame drawn ${mark.startTime.toFixed(0)} ms after navigation`);
+          reportVisibility(); // a page opened upright, or hidden, starts in the background
           // The rest streams once the title is up, behind its frames; the service worker
           // keeps it as it passes (automated runs, scripts, leave the worker out).
           setTimeout(() => {
@@ -599,10 +690,10 @@
         }
         times.push(milliseconds);
         if (times.length > 3600) times.splice(0, 600);
-        ++Module.framesDrawn;
+        Module.framesDrawn += steps;
       },
-      frameTimes: [], // milliseconds each of the last frames took to step and draw
-      framesDrawn: 0, // turns of the game's 60 Hz clock so far (a still picture is not redrawn)
+      frameTimes: [], // milliseconds each of the last turns took to step and draw
+      framesDrawn: 0, // steps of the game's 60 Hz clock so far (a still picture is not redrawn)
       gameEnded: () => {
         ended = true;
         byId('ended').hidden = false;
