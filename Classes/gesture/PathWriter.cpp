@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
 #include "engine/Engine.h"
@@ -41,20 +40,22 @@ int nestingDepth(std::string_view text) {
 
 // Reads the first whitespace-delimited word of the file at `fullPath` into the templates.
 int loadFromPath(std::vector<JsonGestureObject>& objects, const std::string& fullPath) {
-    std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(fullPath, sizeError);
-    if (!sizeError && size > PathWriter::kMostFileBytes) {
+    const engine::FileRead read = engine::readRegularFile(fullPath, PathWriter::kMostFileBytes);
+    if (read.fault == engine::FileRead::Fault::TooLarge) {
         engine::logError("%s: the gesture template file is %ju bytes, over the limit of %ju",
-                         fullPath.c_str(), size, PathWriter::kMostFileBytes);
+                         fullPath.c_str(), read.size, PathWriter::kMostFileBytes);
         return 0;
     }
-    std::ifstream in(fullPath);
-    if (!in) {
+    if (read.fault == engine::FileRead::Fault::NotRegular) {
+        engine::logError("%s: the gesture template file is not a regular file", fullPath.c_str());
+        return 0;
+    }
+    if (!read) {
         engine::logError("%s: cannot open the gesture template file", fullPath.c_str());
         return 0;
     }
     std::string word;
-    in >> word;
+    std::istringstream(read.bytes) >> word;
     if (word.empty()) {
         engine::logError("%s: the gesture template file is empty", fullPath.c_str());
         return 0;

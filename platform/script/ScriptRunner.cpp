@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -236,18 +235,13 @@ ScriptRunner::Outcome ScriptRunner::stroke(const Command& command) {
     const std::string path =
         command.word.front() == '/' ? command.word : scriptFolder_ + "/" + command.word;
     // A stroke file is part of its script, held to the script's limit.
-    std::error_code sizeError;
-    const std::uintmax_t bytes = std::filesystem::file_size(path, sizeError);
-    if (!sizeError && bytes > kMostScriptBytes) {
-        return fail(command,
-                    "stroke file \"" + path + "\" is " + std::to_string(bytes) +
-                        " bytes, over the limit of " + std::to_string(kMostScriptBytes),
-                    Outcome::Malformed);
-    }
-    std::ifstream in(path);
-    if (!in)
+    const engine::FileRead read = engine::readRegularFile(path, kMostScriptBytes);
+    if (read.fault == engine::FileRead::Fault::TooLarge ||
+        read.fault == engine::FileRead::Fault::NotRegular)
+        return fail(command, "stroke file \"" + path + "\" " + read.why(), Outcome::Malformed);
+    if (!read)
         return fail(command, "cannot read stroke file \"" + path + "\"", Outcome::Malformed);
-    engine::Json points = engine::Json::parse(in, nullptr, false);
+    engine::Json points = engine::Json::parse(read.bytes, nullptr, false);
     if (!points.is_array() || points.empty()) {
         return fail(command, "stroke file \"" + path + "\" is not a list of points",
                     Outcome::Malformed);

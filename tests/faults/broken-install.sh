@@ -2,14 +2,15 @@
 # Plays the real game on an install with one broken file:
 #   broken-install.sh GAME WORKDIR FILE FAULT START ROUTE MAKER
 # FILE is a path under Resources/, or save/store.txt for the saved progress; FAULT is missing,
-# truncated (the first half of its bytes), garbage (seeded random bytes of the same size), or a
+# truncated (the first half of its bytes), garbage (seeded random bytes of the same size), fifo
+# (a named pipe that nothing writes to), dev-zero (a link to /dev/zero, endless), or a
 # kind of hostile file MAKER (make-hostile) makes of it: past-* just past a reader's limit,
 # at-* just at it (read as a sound file: no error line), and the far-off bombs and deep nests.
 # START is the save folder the game opens on: fresh (none) or NAME (tests/faults/NAME.store).
 # ROUTE names the play scripts of this folder to play one after the other, joined by "+".
 # The run passes when the script passes, nothing crashed or tripped a sanitizer, the game kept
-# within its memory bound, and the event log holds exactly one error line, which names FILE
-# (and, for a file past a limit, the limit).
+# within its memory and time bounds, and the event log holds exactly one error line, which
+# names FILE (and, for a file past a limit, the limit).
 # For the store, the damaged file must also be kept aside and a whole new one written.
 set -euo pipefail
 game=$1 work=$2 file=$3 fault=$4 start=$5 route=$6 maker=$7
@@ -43,9 +44,11 @@ case $fault in
     LC_ALL=C awk -v n="$size" 'BEGIN { srand(20); for (i = 0; i < n; i++) printf "%c", int(rand() * 255) + 1 }' \
       > "$target"
     ;;
+  fifo) mkfifo "$target" ;;
+  dev-zero) ln -s /dev/zero "$target" ;;
   *) "$maker" "$fault" "$original" "$target" || fail "make-hostile cannot make \"$fault\"" ;;
 esac
-[[ -e $target ]] && cp "$target" "$work/broken"
+[[ -f $target ]] && cp "$target" "$work/broken"
 
 script="$work/route.play"
 for part in ${route//+/ }; do
@@ -82,7 +85,11 @@ if [[ $fault == past-* || $fault == deep ]]; then
 fi
 
 if [[ $file == save/* ]]; then
-  cmp -s "$work/broken" "$target.corrupt-1" || fail "the damaged store is not kept aside"
+  case $fault in
+    fifo) [[ -p $target.corrupt-1 ]] || fail "the pipe is not put aside" ;;
+    dev-zero) [[ -L $target.corrupt-1 ]] || fail "the link is not put aside" ;;
+    *) cmp -s "$work/broken" "$target.corrupt-1" || fail "the damaged store is not kept aside" ;;
+  esac
   head -n 1 "$target" | grep -qx '# Twenty Tricks progress' || fail "no whole new store"
   tail -n 1 "$target" | grep -q '^# end ' || fail "the new store is cut off"
 fi

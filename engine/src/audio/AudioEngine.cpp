@@ -138,22 +138,20 @@ struct AudioEngine::Mixer {
     std::optional<std::vector<std::uint8_t>> read(const FileUtils& files, const std::string& path,
                                                   bool effect) {
         const std::uintmax_t most = effect ? limits::kMostEffectBytes : limits::kMostSoundBytes;
-        if (const auto size = files.fileSize(path); size && *size > most) {
-            reportBadFile(path, "the file is " + std::to_string(*size) +
-                                    " bytes, over the limit of " + std::to_string(most) +
-                                    (effect ? " for an effect" : ""));
+        const FileRead file = files.readAsset(path, most);
+        if (!file) {
+            reportBadFile(
+                path,
+                "the file " + file.why() +
+                    (file.fault == FileRead::Fault::TooLarge && effect ? " for an effect" : ""));
             return std::nullopt;
         }
-        auto bytes = files.readBinary(path);
-        if (!bytes) {
-            reportBadFile(path, "no such file or it cannot be read");
-            return bytes;
-        }
-        if (auto refused = soundRefused(*bytes, effect)) {
+        const std::span<const std::uint8_t> bytes = asBytes(file.bytes);
+        if (auto refused = soundRefused(bytes, effect)) {
             reportBadFile(path, *refused);
             return std::nullopt;
         }
-        return bytes;
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
     }
 
     Track* loadTrack(const FileUtils& files, const std::string& path) {

@@ -114,7 +114,7 @@ std::optional<std::string> chunkPastTheEnd(std::span<const std::uint8_t> bytes) 
 }
 
 // The size a PNG's header declares.
-std::optional<PictureSize> pngSize(const std::vector<std::uint8_t>& bytes) {
+std::optional<PictureSize> pngSize(std::span<const std::uint8_t> bytes) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
@@ -127,7 +127,7 @@ std::optional<PictureSize> pngSize(const std::vector<std::uint8_t>& bytes) {
 
 // Every picture the game ships is a PNG: libpng writes it straight into the final buffer,
 // where going through SDL would take two more picture-sized copies.
-std::optional<DecodedImage> decodePng(const std::vector<std::uint8_t>& bytes, std::string& why) {
+std::optional<DecodedImage> decodePng(std::span<const std::uint8_t> bytes, std::string& why) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
@@ -148,7 +148,7 @@ std::optional<DecodedImage> decodePng(const std::vector<std::uint8_t>& bytes, st
     return image;
 }
 
-std::optional<DecodedImage> decodeJpeg(const std::vector<std::uint8_t>& bytes, std::string& why) {
+std::optional<DecodedImage> decodeJpeg(std::span<const std::uint8_t> bytes, std::string& why) {
     why = kUndecodable;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream)
@@ -180,7 +180,7 @@ std::optional<DecodedImage> decodeJpeg(const std::vector<std::uint8_t>& bytes, s
 
 }  // namespace
 
-std::optional<std::string> pictureRefused(const std::vector<std::uint8_t>& bytes) {
+std::optional<std::string> pictureRefused(std::span<const std::uint8_t> bytes) {
     if (isPng(bytes)) {
         if (auto past = chunkPastTheEnd(bytes))
             return past;
@@ -191,7 +191,7 @@ std::optional<std::string> pictureRefused(const std::vector<std::uint8_t>& bytes
     return sizeRefused(*size);
 }
 
-std::optional<DecodedImage> decodeImage(const std::vector<std::uint8_t>& bytes, std::string& why) {
+std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> bytes, std::string& why) {
     if (auto refused = pictureRefused(bytes)) {
         why = *refused;
         return std::nullopt;

@@ -43,18 +43,12 @@ struct TextureCache::Decoded {
 };
 
 std::optional<DecodedImage> TextureCache::read(const std::string& file, std::string* why) const {
-    const FileUtils& files = Engine::get().files();
-    if (const auto size = files.fileSize(file); size && *size > limits::kMostPictureBytes) {
-        *why = "is " + std::to_string(*size) + " bytes, over the limit of " +
-               std::to_string(limits::kMostPictureBytes);
+    const FileRead read = Engine::get().files().readAsset(file, limits::kMostPictureBytes);
+    if (!read) {
+        *why = read.why();
         return std::nullopt;
     }
-    auto bytes = files.readBinary(file);
-    if (!bytes) {
-        *why = "cannot be read";
-        return std::nullopt;
-    }
-    return decodeImage(*bytes, *why);
+    return decodeImage(asBytes(read.bytes), *why);
 }
 
 std::optional<TextureCache::Decoded> TextureCache::load(const std::string& path, std::string* why) {

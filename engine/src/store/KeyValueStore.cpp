@@ -3,10 +3,8 @@
 #include <cassert>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <span>
-#include <sstream>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -40,27 +38,6 @@ std::optional<int> parseInteger(std::string_view text) {
     if (text.empty() || error != std::errc() || stop != end)
         return std::nullopt;
     return value;
-}
-
-enum class ReadResult { Read, Missing, Unreadable, TooLarge };
-
-ReadResult readWholeFile(const std::string& path, std::string* text) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        return error ? ReadResult::Unreadable : ReadResult::Missing;
-    }
-    // A saved game is a few hundred bytes; anything near the limit is not one.
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > limits::kMostStoreBytes)
-        return ReadResult::TooLarge;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream contents;
-    if (in)
-        contents << in.rdbuf();
-    if (!in || in.bad())
-        return ReadResult::Unreadable;
-    *text = contents.str();
-    return ReadResult::Read;
 }
 
 }  // namespace
@@ -175,20 +152,25 @@ void KeyValueStore::ensureLoaded() {
 }
 
 void KeyValueStore::load() {
-    std::string text;
-    switch (readWholeFile(path(), &text)) {
-        case ReadResult::Missing:
+    // A saved game is a few hundred bytes; anything near the limit is not one.
+    const FileRead read = readRegularFile(path(), limits::kMostStoreBytes);
+    switch (read.fault) {
+        case FileRead::Fault::Missing:
             return;
-        case ReadResult::Unreadable:
+        case FileRead::Fault::Unreadable:
             logError("store: cannot read %s; starting from defaults", path().c_str());
             return;
-        case ReadResult::TooLarge:
+        case FileRead::Fault::NotRegular:
+            moveAside("is not a regular file");
+            return;
+        case FileRead::Fault::TooLarge:
             moveAside(("is over the limit of " + std::to_string(limits::kMostStoreBytes) + " bytes")
                           .c_str());
             return;
-        case ReadResult::Read:
+        case FileRead::Fault::None:
             break;
     }
+    const std::string& text = read.bytes;
 
     if (std::optional<Entries> read = parse(text)) {
         entries_ = std::move(*read);
