@@ -11,7 +11,8 @@
 # The run passes when the script passes, nothing crashed or tripped a sanitizer, the game kept
 # within its memory and time bounds, and the event log holds exactly one error line, which
 # names FILE (and, for a file past a limit, the limit).
-# For the store, the damaged file must also be kept aside and a whole new one written.
+# For the store, the damaged file must also be kept aside and a whole new one written; a store
+# the game would take past its limit (full) must be left as it was.
 set -euo pipefail
 game=$1 work=$2 file=$3 fault=$4 start=$5 route=$6 maker=$7
 here=$(cd "$(dirname "$0")" && pwd)
@@ -84,7 +85,11 @@ if [[ $fault == past-* || $fault == deep ]]; then
   grep -q "limit" "$work/errors.jsonl" || fail "the error line does not name the limit"
 fi
 
-if [[ $file == save/* ]]; then
+if [[ $file == save/* && $fault == full ]]; then
+  # The store the game would write is past what it reads: the file stays as it was.
+  cmp -s "$work/broken" "$target" || fail "the full store was written over"
+  [[ ! -e $target.corrupt-1 ]] || fail "the full store was put aside"
+elif [[ $file == save/* ]]; then
   case $fault in
     fifo) [[ -p $target.corrupt-1 ]] || fail "the pipe is not put aside" ;;
     dev-zero) [[ -L $target.corrupt-1 ]] || fail "the link is not put aside" ;;

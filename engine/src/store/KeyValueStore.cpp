@@ -78,13 +78,28 @@ void KeyValueStore::setInt(std::string_view key, int value) {
 
 void KeyValueStore::flush() {
     ensureLoaded();
-    if (inUseElsewhere_) {
+    if (savesNothing_) {
         notify(StoreEventKind::Flush, {}, 0);  // the copy that holds the folder saves
+        return;
+    }
+    // The reader sets aside a file past its limit: writing one would lose the whole progress at
+    // the next start. The file on disk stays as it was.
+    std::string text = serialise();
+    if (text.size() > limits::kMostStoreBytes) {
+        if (!tooLargeReported_) {
+            tooLargeReported_ = true;
+            logError(
+                "store: the progress takes %zu bytes, over the limit of %ju; %s is kept as "
+                "it was and this copy saves nothing more",
+                text.size(), limits::kMostStoreBytes, path().c_str());
+        }
+        raise(StoreProblem::CannotSave);
+        notify(StoreEventKind::Flush, {}, 0);
         return;
     }
     pending_ = false;
     // The browser tells of a kept file later; by then this store may be gone.
-    replaceFileAtomically(path(), serialise(),
+    replaceFileAtomically(path(), text,
                           [this, alive = std::weak_ptr<bool>(alive_)](const std::string& error) {
                               if (!alive.expired())
                                   finishFlush(error);
@@ -144,9 +159,16 @@ void KeyValueStore::ensureLoaded() {
     lock_ = std::make_unique<FolderLock>(path() + ".lock");
     if (lock_->state() == FolderLock::State::HeldElsewhere) {
         inUseElsewhere_ = true;
+        savesNothing_ = true;
         logError("store: %s is in use by another copy of the game; this copy saves nothing",
                  path().c_str());
         raise(StoreProblem::InUseByAnotherCopy);
+    } else if (lock_->state() == FolderLock::State::Failed) {
+        // Without the lock another copy may be saving unseen: writing would overwrite its wins.
+        savesNothing_ = true;
+        logError("store: %s; this copy saves nothing, progress is kept in memory only",
+                 lock_->why().c_str());
+        raise(StoreProblem::CannotSave);
     }
     load();
 }

@@ -238,6 +238,30 @@ Bytes particlesAsking(const Bytes& original, int count) {
     return original.substr(0, open) + "<integer>" + std::to_string(count) + original.substr(close);
 }
 
+// --- the store -----------------------------------------------------------------------------------
+
+// The saved progress (a whole store: header, entries, the end line that counts them) with
+// entries added until it is as near its size limit as one more line allows: readable, and past
+// the limit once the game adds a win to it.
+Bytes storeFull(const Bytes& original) {
+    std::istringstream lines(original);
+    Bytes out;
+    int entries = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("# end ", 0) == 0)
+            break;
+        entries += line.rfind('#', 0) != 0;
+        out += line + '\n';
+    }
+    for (int i = 0;; ++i) {
+        const Bytes line = "filler" + std::to_string(i) + "=int:1\n";
+        if (out.size() + line.size() + 16 > limits::kMostStoreBytes)
+            return out + "# end " + std::to_string(entries) + '\n';
+        out += line;
+        ++entries;
+    }
+}
+
 // The limit on the size of the file a reader reads, by the file's name.
 std::uintmax_t sizeLimit(const std::string& name) {
     if (endsWith(name, ".png"))
@@ -329,6 +353,8 @@ int main(int argc, char** argv) {
         {"bomb-wav", wavDeclaringMore},
         {"frame-stub", [&] { return firstFrameStub(original); }},
         {"bomb-free-frames", [&] { return freeBitRateFrames(original); }},
+        // The store: whole, and so near its limit that one win takes it past.
+        {"full", [&] { return storeFull(original); }},
     };
     const auto maker = makers.find(kind);
     if (maker == makers.end()) {
