@@ -76,6 +76,43 @@ Bytes png(std::uint32_t width, std::uint32_t height, std::uint32_t rows) {
     return png;
 }
 
+// `bytes` zeros, deflated: a few kilobytes that inflate to megabytes.
+Bytes deflatedZeros(size_t bytes) {
+    const std::vector<Bytef> zeros(bytes, 0);
+    uLongf size = compressBound(static_cast<uLong>(bytes));
+    std::vector<Bytef> out(size);
+    compress2(out.data(), &size, zeros.data(), static_cast<uLong>(bytes), 9);
+    return Bytes(reinterpret_cast<const char*>(out.data()), size);
+}
+
+// The picture with compressed text chunks after its header until it holds `ancillary`
+// ancillary chunks in all (its own counted), zTXt and iTXt by turns, each of 8 MB of text.
+// A decoder that keeps its text chunks holds gigabytes.
+Bytes pngWithTextChunks(const Bytes& original, int ancillary) {
+    int own = 0;
+    for (size_t at = 8; at + 8 <= original.size();) {
+        const auto length =
+            static_cast<std::uint32_t>((static_cast<unsigned char>(original[at]) << 24) |
+                                       (static_cast<unsigned char>(original[at + 1]) << 16) |
+                                       (static_cast<unsigned char>(original[at + 2]) << 8) |
+                                       static_cast<unsigned char>(original[at + 3]));
+        own += (original[at + 4] & 0x20) != 0;
+        at += 12 + length;
+    }
+    const size_t afterHeader = 8 + 12 + 13;
+    Bytes chunks;
+    const Bytes text = deflatedZeros(8u << 20);
+    for (int i = own; i < ancillary; ++i) {
+        Bytes piece;
+        if (i % 2 == 0)
+            chunk(piece, "zTXt", Bytes("Comment\0\0", 9) + text);
+        else
+            chunk(piece, "iTXt", Bytes("Comment\0\1\0\0\0", 12) + text);
+        chunks += piece;
+    }
+    return original.substr(0, afterHeader) + chunks + original.substr(afterHeader);
+}
+
 // --- sounds --------------------------------------------------------------------------------------
 
 // Silent MPEG frames (header, then zeros) of MPEG-2.5, layer III, 8 kbit/s at 8000 Hz, mono:
@@ -308,6 +345,22 @@ int main(int argc, char** argv) {
         {"at-pixels", [&] { return png(side, pixelRows, pixelRows); }},
         {"past-pixels", [&] { return png(side, pixelRows + 1, pixelRows + 1); }},
         {"bomb-picture", [&] { return png(20000, 20000, 64); }},
+        // A picture of a format the game does not ship: a progressive JPEG (start of image,
+        // JFIF header, a progressive frame header) whose scan is repeated to the size limit. Its
+        // decoder worked 2.8 ms a scan.
+        {"jpeg",
+         [&] {
+             Bytes out("\xff\xd8\xff\xe0\x00\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20);
+             out += Bytes("\xff\xc2\x00\x0b\x08\x00\x40\x00\x40\x01\x01\x11\x00", 13);
+             const Bytes scan("\xff\xda\x00\x08\x01\x01\x00\x00\x3f\x00\x00\x00\x00\x00", 14);
+             while (out.size() + scan.size() < (1u << 20))
+                 out += scan;
+             return out + "\xff\xd9";
+         }},
+        // Compressed text chunks: as many ancillary chunks as a picture may hold, and one more.
+        {"at-text-chunks", [&] { return pngWithTextChunks(original, limits::kMostPictureChunks); }},
+        {"past-chunks",
+         [&] { return pngWithTextChunks(original, limits::kMostPictureChunks + 1); }},
         // Property lists and the template file: nesting at and just past the limit, and as
         // far past it as their size limits allow (tens of thousands of levels).
         {"at-depth",
