@@ -111,11 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     if (!std::isfinite(header->seconds) || header->seconds < 0)
         __builtin_trap();
-    if (size > engine::limits::kMostEffectBytes ||
-        engine::soundRefused(std::span<const std::uint8_t>(data, size), true) || !openMixer())
+    const std::span<const std::uint8_t> file(data, size);
+    engine::SoundHeader passed;
+    if (size > engine::limits::kMostEffectBytes || engine::soundRefused(file, true, &passed) ||
+        !openMixer())
         return 0;
     // As the engine loads an effect (audio/AudioEngine.cpp), closing the source itself.
-    SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
+    const std::vector<std::uint8_t> bytes = engine::effectBytesForMixer(file, passed.format);
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
     if (source)
         SDL_RWclose(source);

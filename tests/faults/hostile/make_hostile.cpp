@@ -137,16 +137,56 @@ Bytes mp3Filling(std::uintmax_t bytes) {
     return out;
 }
 
+Bytes le(std::uint32_t value, int bytes) {
+    Bytes out;
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+    return out;
+}
+
+// A WAV format chunk of PCM samples.
+Bytes wavFormat(std::uint32_t channels, std::uint32_t rate, std::uint32_t bits) {
+    return "fmt " + le(16, 4) + le(1, 2) + le(channels, 2) + le(rate, 4) +
+           le(rate * channels * bits / 8, 4) + le(channels * bits / 8, 2) + le(bits, 2);
+}
+
+// A WAV with two format chunks before 100 KB of samples: 50 Hz mono bytes, then 48 kHz stereo
+// 32-bit. By the second they play a quarter of a second; by the first, which the mixer took,
+// 2,000 s, 0.7 GB once decoded.
+Bytes wavTwoFormats() {
+    const Bytes body = "WAVE" + wavFormat(1, 50, 8) + wavFormat(2, 48000, 32) + "data" +
+                       le(100000, 4) + Bytes(100000, '\x80');
+    return "RIFF" + le(static_cast<std::uint32_t>(body.size()), 4) + body;
+}
+
+// A tracker module (ProTracker's four channels) whose title starts with an MPEG-2.5 layer II
+// frame header, as an MP3 would: one pattern of slow rows played 128 times, 85 minutes of
+// song. A mixer that takes it for a module decodes all of it: gigabytes.
+Bytes moduleBehindMpegHeader() {
+    Bytes out = Bytes("\xff\xe5\x10\xc0", 4) + Bytes(16, '\0');  // the title
+    // 31 samples of 30 bytes: the first one 2 KB long (in words), at full volume.
+    Bytes sample =
+        Bytes("tone", 4) + Bytes(18, '\0') + Bytes("\x04\x00\x00\x40\x00\x00\x00\x01", 8);
+    out += sample;
+    for (int i = 1; i < 31; ++i)
+        out += Bytes(22, '\0') + Bytes("\x00\x00\x00\x40\x00\x00\x00\x01", 8);
+    out += static_cast<char>(128);  // song length
+    out += static_cast<char>(127);  // restart
+    out += Bytes(128, '\0');        // every position plays pattern 0
+    out += "M.K.";
+    Bytes pattern(64 * 4 * 4, '\0');
+    // Row 0, channel 0: sample 1 at C-3 with speed 31 ticks a row.
+    pattern.replace(0, 4, Bytes("\x10\xd6\x1f\x1f", 4));
+    out += pattern;
+    for (int i = 0; i < 2048; ++i)
+        out += static_cast<char>(i % 64 < 32 ? 0x40 : -0x40);
+    return out;
+}
+
 // A WAV whose data chunk declares 4 GB behind a kilobyte of samples: 255 channels of 32-bit
 // samples at 192 kHz make that 22 seconds, within an effect's length. The mixer would ask for
 // the declared size in one allocation.
 Bytes wavDeclaringMore() {
-    const auto le = [](std::uint32_t value, int bytes) {
-        Bytes out;
-        for (int i = 0; i < bytes; ++i)
-            out += static_cast<char>((value >> (8 * i)) & 0xff);
-        return out;
-    };
     const std::uint32_t channels = 255, rate = 192000, bits = 32;
     const Bytes samples(1024, '\0');
     const Bytes body = "WAVEfmt " + le(16, 4) + le(1, 2) + le(channels, 2) + le(rate, 4) +
@@ -404,6 +444,8 @@ int main(int argc, char** argv) {
         {"past-length", [&] { return mp3Playing(limits::kMostEffectSeconds + 0.2); }},
         {"bomb-sound", [&] { return mp3Filling(limits::kMostEffectBytes - 1024); }},
         {"bomb-wav", wavDeclaringMore},
+        {"two-formats", wavTwoFormats},
+        {"module", moduleBehindMpegHeader},
         {"frame-stub", [&] { return firstFrameStub(original); }},
         {"bomb-free-frames", [&] { return freeBitRateFrames(original); }},
         // The store: whole, and so near its limit that one win takes it past.
