@@ -51,6 +51,8 @@ case $fault in
 esac
 [[ -f $target ]] && cp "$target" "$work/broken"
 
+# The stroke a route draws, beside it: the built-in star.
+"$maker" built-in-star "$here/win-round14.play" "$work/star.json"
 script="$work/route.play"
 for part in ${route//+/ }; do
   [[ -f $here/$part.play ]] || fail "no play script $part.play"

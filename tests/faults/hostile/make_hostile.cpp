@@ -4,6 +4,7 @@
 // The limits come from the engine's own headers, so a changed limit moves its files with it.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "engine/core/InputLimits.h"
 #include "engine/scene/ParticleSystem.h"
 #include "gesture/PathWriter.h"
+#include "gesture/SampleGestures.h"
 #include "script/PlayScript.h"
 
 namespace {
@@ -274,6 +276,46 @@ Bytes templatesNesting(const Bytes& original, int depth) {
     return original.substr(0, 1) + deep + original.substr(1);
 }
 
+// The template file with its templates turned into 7,000 that cannot match any stroke (empty,
+// one point, all one point, a level or an upright line, by turns), every one named "Star".
+Bytes templatesUnmatchable() {
+    const char* const kinds[] = {
+        R"({"name":"Star","path":[]})",
+        R"({"name":"Star","path":[{"x":5,"y":5}]})",
+        R"({"name":"Star","path":[{"x":5,"y":5},{"x":5,"y":5},{"x":5,"y":5}]})",
+        R"({"name":"Star","path":[{"x":1,"y":5},{"x":9,"y":5}]})",
+        R"({"name":"Star","path":[{"x":3,"y":1},{"x":3,"y":9}]})",
+    };
+    Bytes out = "[";
+    for (int i = 0; i < 7000; ++i) {
+        if (i > 0)
+            out += ',';
+        out += kinds[i % 5];
+    }
+    return out + "]\n";
+}
+
+// A stroke file of the built-in "Star" template's points, moved into round 14's sky: what the
+// recognizer knows as a star with no template file at all.
+Bytes builtInStarStroke() {
+    const Gesture::Path2D star = Gesture::SampleGestures::getGestureStar();
+    double left = star.front().x, right = left, bottom = star.front().y, top = bottom;
+    for (const Gesture::Point2D& p : star) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    Bytes out = "[";
+    for (const Gesture::Point2D& p : star) {
+        if (out.size() > 1)
+            out += ',';
+        out += "{\"x\":" + std::to_string(480 + p.x - (left + right) / 2) +
+               ",\"y\":" + std::to_string(440 + p.y - (bottom + top) / 2) + "}";
+    }
+    return out + "]\n";
+}
+
 // The font with characters added after its own (code points past the Basic Multilingual Plane,
 // which it does not have) up to `glyphs` in all.
 Bytes fontWithGlyphs(const Bytes& original, int glyphs) {
@@ -420,6 +462,8 @@ int main(int argc, char** argv) {
              return endsWith(name, ".json") ? templatesNesting(original, 100000)
                                             : plistDeepest(original);
          }},
+        {"unmatchable", templatesUnmatchable},
+        {"built-in-star", builtInStarStroke},
         // Particle files: a pool at and just past the most particles a system keeps.
         {"at-particles", [&] { return particlesAsking(original, engine::kMostParticles); }},
         {"past-particles", [&] { return particlesAsking(original, engine::kMostParticles + 1); }},
