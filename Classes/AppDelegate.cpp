@@ -45,7 +45,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     setDesignResolution(director);
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
-    engine::Engine::get().spriteFrames().addSpriteFramesWithFile(kTransitionSheet);
+    EffectFunc::loadTransitionFrames();
     engine::Engine::get().platform().setMessageBox(std::make_unique<GameMessageBox>());
     engine::Engine::get().store().setProblemHandler([](engine::StoreProblem problem) {
         engine::Engine::get().platform().showMessageBox(storeProblemText(problem), "");

@@ -616,25 +616,30 @@ Ref<Node> LayoutDocument::makeNode(const std::string& type, const std::string& c
     const NodeLoaderLibrary& library = *reader_.library_;
     kind = library.loaderFor(type);
     NodeLoader* loader = nullptr;
+    bool standIn = false;
     if (!className.empty()) {
         loader = library.loaderFor(className);
         if (!loader && !library.acceptsUnknownClasses()) {
             error(place / "class", "no loader for the class \"%s\"; made a plain %s",
                   className.c_str(), type.c_str());
+            standIn = true;
         }
     }
     if (!loader)
         loader = kind;
+    Ref<Node> node;
     if (!loader) {
         error(place / "type", "unknown node type \"%s\"; made a plain Node", type.c_str());
-        return Node::create();
-    }
-    Ref<Node> node = loader->createNode(description);
-    if (!node) {
+    } else if (!(node = loader->createNode(description))) {
         const std::string& of = className.empty() ? type : className;
         error(place, "the loader of \"%s\" made no node; made a plain Node", of.c_str());
-        return Node::create();
     }
+    if (!node) {
+        node = Node::create();
+        standIn = true;
+    }
+    if (standIn)
+        node->markStandIn();
     return node;
 }
 
@@ -658,8 +663,10 @@ Ref<Node> LayoutDocument::readSubLayout(const Json& description, const Place& pl
     } else if (read.fault != FileRead::Fault::TooLarge) {  // else reported as the read's limit
         error(place / "file", "the sub-layout \"%s\" %s", file.c_str(), read.why().c_str());
     }
-    if (!node)
+    if (!node) {
         node = Node::create();  // keeps the place and the member of what is missing
+        node->markStandIn();
+    }
 
     for (const auto& [key, value] : description.items()) {
         if (isOneOf(key, {"class", "children"})) {

@@ -223,6 +223,15 @@ Bytes freeBitRateFrames(const Bytes& original) {
 // --- property lists, templates, fonts, layouts
 // ----------------------------------------------------
 
+// The sprite sheet with its frames under other names: readable, but without the frames the
+// game asks it for.
+Bytes sheetFramesRenamed(const Bytes& original) {
+    Bytes out = original;
+    for (size_t at = 0; (at = out.find("<key>transition", at)) != Bytes::npos;)
+        out.replace(at, 15, "<key>renamed");
+    return out;
+}
+
 // A chain of `levels` dictionaries, one inside the other.
 Bytes nestedDicts(int levels) {
     Bytes out;
@@ -463,6 +472,8 @@ int main(int argc, char** argv) {
                                             : plistDeepest(original);
          }},
         {"unmatchable", templatesUnmatchable},
+        // A sheet without the frames asked for (every transition of the route asks again).
+        {"frames-renamed", [&] { return sheetFramesRenamed(original); }},
         {"built-in-star", builtInStarStroke},
         // Particle files: a pool at and just past the most particles a system keeps.
         {"at-particles", [&] { return particlesAsking(original, engine::kMostParticles); }},
