@@ -125,10 +125,8 @@ void TextureCache::reportOnce(const std::string& path, const std::string& why) {
 
 bool TextureCache::withinBudget(const std::string& path, size_t bytes) {
     const size_t held = memoryBytes();
-    if (held + bytes <= budget_) {
-        overBudget_ = false;
+    if (held + bytes <= budget_)
         return true;
-    }
     // One line while the budget is full; it is said again only after pictures were let go.
     if (!overBudget_) {
         overBudget_ = true;
@@ -174,6 +172,7 @@ void TextureCache::addTexture(const std::string& spelled, Ref<Texture2D> texture
 }
 
 void TextureCache::removeUnusedTextures() {
+    overBudget_ = false;
     // Bitmap fonts that no label shows hold their pages: let them go first.
     if (Engine::exists())
         Engine::get().fonts().removeUnusedFonts();
@@ -188,6 +187,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+    overBudget_ = false;
     fromFiles_.clear();
     textures_.clear();
 }

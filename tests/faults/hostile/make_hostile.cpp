@@ -390,6 +390,28 @@ Bytes storeFull(const Bytes& original) {
     }
 }
 
+// --- layouts -------------------------------------------------------------------------------------
+
+// The layout with forty sprites more behind its first node, all of one picture, the largest
+// shipped (the double set's transition sheet, 20 MB of pixels), each spelling its path another
+// way: "tps@2x/transition.png", "tps@2x/./transition.png", "tps@2x/././transition.png"...
+// A cache keyed on the spelling decodes it forty times, 0.8 GB.
+Bytes layoutSpellingOnePicture(const Bytes& original) {
+    const size_t children = original.find("\"children\": [");
+    if (children == Bytes::npos)
+        return original;
+    Bytes sprites;
+    for (int i = 0; i < 40; ++i) {
+        Bytes spelled = "tps@2x/";
+        for (int j = 0; j < i; ++j)
+            spelled += "./";
+        sprites += "{\"type\": \"Sprite\", \"image\": \"" + spelled +
+                   "transition.png\", \"position\": [480, 320], \"visible\": false},";
+    }
+    const size_t after = children + 13;
+    return original.substr(0, after) + sprites + original.substr(after);
+}
+
 // The limit on the size of the file a reader reads, by the file's name.
 std::uintmax_t sizeLimit(const std::string& name) {
     if (endsWith(name, ".png"))
@@ -472,6 +494,7 @@ int main(int argc, char** argv) {
                                             : plistDeepest(original);
          }},
         {"unmatchable", templatesUnmatchable},
+        {"at-spellings", [&] { return layoutSpellingOnePicture(original); }},
         // A sheet without the frames asked for (every transition of the route asks again).
         {"frames-renamed", [&] { return sheetFramesRenamed(original); }},
         {"built-in-star", builtInStarStroke},
