@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -90,7 +91,8 @@ FileRead readRegularFile(const std::string& path, std::uintmax_t most) {
             break;
         filled += static_cast<size_t>(got);
         if (filled == read.bytes.size() && filled <= most)
-            read.bytes.resize(std::min<std::uintmax_t>(most, read.bytes.size() * 2) + 1);
+            read.bytes.resize(
+                static_cast<size_t>(std::min<std::uintmax_t>(most, read.bytes.size() * 2) + 1));
     }
     read.bytes.resize(filled);
     read.size = filled;
