@@ -30,8 +30,8 @@ const char* storeProblemText(engine::StoreProblem problem) {
                            : "Twenty Tricks is already running. This copy will not save your "
                              "progress.";
         case engine::StoreProblem::CannotSave:
-            return chinese ? "无法保存进度:存档文件夹不能写入。进度只保留到游戏关闭为止。"
-                           : "Your progress cannot be saved: the save folder cannot be written. "
+            return chinese ? "无法保存进度:存档文件夹不能使用。进度只保留到游戏关闭为止。"
+                           : "Your progress cannot be saved: the save folder cannot be used. "
                              "It is kept only until the game closes.";
     }
     return "";
@@ -45,7 +45,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     setDesignResolution(director);
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
-    engine::Engine::get().spriteFrames().addSpriteFramesWithFile(kTransitionSheet);
+    EffectFunc::loadTransitionFrames();
     engine::Engine::get().platform().setMessageBox(std::make_unique<GameMessageBox>());
     engine::Engine::get().store().setProblemHandler([](engine::StoreProblem problem) {
         engine::Engine::get().platform().showMessageBox(storeProblemText(problem), "");

@@ -33,24 +33,27 @@ std::vector<engine::Ref<engine::SpriteFrame>> transitionFrames(bool reverse) {
 }
 }  // namespace
 
+void EffectFunc::loadTransitionFrames() {
+    if (engine::Engine::get().spriteFrames().addSpriteFramesWithFile(kTransitionSheet) &&
+        transitionFrames(false).empty()) {
+        engine::logError(
+            "sprite sheet \"%s\" has none of the frames \"transition1.png\" to "
+            "\"transition8.png\"",
+            kTransitionSheet);
+    }
+}
+
 void EffectFunc::playAnimationTransition(engine::Node* node,
                                          engine::Ref<engine::FiniteTimeAction> callback,
                                          bool reverse) {
     if (!node)
         return;
     std::vector<engine::Ref<engine::SpriteFrame>> frames = transitionFrames(reverse);
-    // Frames dropped from the cache come back from their sheet; a sheet that cannot be read
-    // was reported once, when the game started, so the cache says nothing more about it.
+    // Frames dropped from the cache come back from their sheet; a sheet that cannot be read,
+    // or holds none of them, was reported once, when the game started (loadTransitionFrames).
     if (frames.empty() &&
-        engine::Engine::get().spriteFrames().addSpriteFramesWithFile(kTransitionSheet)) {
+        engine::Engine::get().spriteFrames().addSpriteFramesWithFile(kTransitionSheet))
         frames = transitionFrames(reverse);
-        if (frames.empty()) {
-            engine::logError(
-                "sprite sheet \"%s\" has none of the frames \"transition1.png\" to "
-                "\"transition8.png\"",
-                kTransitionSheet);
-        }
-    }
     if (frames.empty()) {
         // Without the transition art the screen simply does not close; the game still moves on
         // after the transition's time. An empty stand-in takes the sprite's place, so that the

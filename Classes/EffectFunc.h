@@ -12,6 +12,9 @@ inline constexpr const char* kTransitionSheet = "tps/transition.plist";
 
 class EffectFunc {
   public:
+    /// Loads the transition's sheet (when the game starts); a sheet that holds none of its
+    /// frames is said here, once a run: later transitions play without it in silence.
+    static void loadTransitionFrames();
     /// Covers `node` with the transition sprite (tag 12032, z-order 1000) and plays it: frames
     /// 1 to 8 close the screen, `reverse` plays 8 to 1 to open it; `callback` runs at the end.
     static void playAnimationTransition(engine::Node* node,

@@ -2,7 +2,8 @@
 //
 // A scene lists its members once, in the order the binder tests them; each entry knows the
 // kind it expects. A member that arrives empty or of another kind is written to the platform
-// log as "SOURCE function:STEP line:LINE" and binding goes on.
+// log as "SOURCE function:STEP line:LINE" and binding goes on; one that stands in for a file
+// or a class the layout reader could not read is not, the reader having said so.
 #pragma once
 
 #include <functional>
@@ -39,7 +40,8 @@ class MemberTable {
         for (const Entry& entry : entries_) {
             if (entry.name != name)
                 continue;
-            if (!entry.assign(node)) {
+            // A stand-in for what the layout could not read was reported by the reader.
+            if (!entry.assign(node) && !(node && node->isStandIn())) {
                 engine::logError("%s function:%s line:%d", source_.c_str(), "onAssignLayoutMember",
                                  entry.line);
             }

@@ -1,7 +1,14 @@
 // The picture decoder: any bytes give pixels within the limits, or a reason; never more.
-// The mutator also writes boundary sizes into PNG and JPEG headers (and mends the PNG's
-// checksums, which would otherwise stop every mutation at the header).
+// The mutator also writes boundary sizes into PNG and JPEG headers, writes compressed text
+// chunks (each a few bytes that inflate to megabytes) after the header, and repeats a chunk or
+// a JPEG scan many times over (and mends the PNG's checksums, which would otherwise stop every
+// mutation at the header). Inputs may be a megabyte long, as the hostile pictures found were.
 #include <zlib.h>
+
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "Mutations.h"
@@ -45,6 +52,84 @@ void setSizes(std::uint8_t* data, size_t size, fuzz::Random& random) {
     }
 }
 
+// Zeros deflated: `bytes` of text in a few hundred bytes.
+const std::string& deflatedZeros(size_t bytes) {
+    static std::map<size_t, std::string> made;
+    std::string& out = made[bytes];
+    if (out.empty()) {
+        const std::vector<Bytef> zeros(bytes, 0);
+        uLongf length = compressBound(static_cast<uLong>(bytes));
+        std::vector<Bytef> packed(length);
+        compress2(packed.data(), &length, zeros.data(), static_cast<uLong>(bytes), 9);
+        out.assign(reinterpret_cast<const char*>(packed.data()), length);
+    }
+    return out;
+}
+
+// Puts up to a few hundred compressed text chunks (zTXt, iTXt) or plain ones (tEXt) after a
+// PNG's header. Their checksums are mended afterwards.
+size_t writeTextChunks(std::uint8_t* data, size_t size, size_t maxSize, fuzz::Random& random) {
+    constexpr size_t kAfterHeader = 8 + 12 + 13;
+    if (size < kAfterHeader || std::memcmp(data, "\x89PNG", 4) != 0)
+        return size;
+    static constexpr size_t kTexts[] = {16, 4096, 1u << 20, 8u << 20};
+    const std::string& text = deflatedZeros(kTexts[fuzz::below(random, std::size(kTexts))]);
+    std::string chunks;
+    const size_t count = 1 + fuzz::below(random, fuzz::below(random, 4) == 0 ? 400 : 8);
+    for (size_t i = 0; i < count && size + chunks.size() < maxSize; ++i) {
+        std::string body;
+        switch (fuzz::below(random, 3)) {
+            case 0:
+                body = "zTXtComment" + std::string(2, '\0') + text;
+                break;
+            case 1:
+                body = "iTXtComment" + std::string("\0\1\0\0\0", 5) + text;
+                break;
+            default:
+                body = "tEXtComment" + std::string(1, '\0') + "text";
+        }
+        std::string chunk(4, '\0');
+        write32(reinterpret_cast<std::uint8_t*>(chunk.data()),
+                static_cast<std::uint32_t>(body.size() - 4));
+        chunks += chunk + body + std::string(4, '\0');  // the checksum is mended later
+    }
+    return fuzz::splice(data, size, maxSize, kAfterHeader, 0, chunks);
+}
+
+// Repeats one whole PNG chunk, or one JPEG scan (from its start-of-scan marker to the next
+// marker), up to a few hundred times where it stands: more passes of the decoder's work.
+size_t repeatChunk(std::uint8_t* data, size_t size, size_t maxSize, fuzz::Random& random) {
+    std::vector<std::pair<size_t, size_t>> pieces;  // start, length
+    if (size >= 8 && std::memcmp(data, "\x89PNG", 4) == 0) {
+        for (size_t at = 8; at + 12 <= size;) {
+            const std::uint32_t length = read32(data + at);
+            if (length > size - at - 12)
+                break;
+            pieces.emplace_back(at, 12 + length);
+            at += 12 + length;
+        }
+    } else {
+        for (size_t at = 0; at + 1 < size; ++at) {
+            if (data[at] != 0xff || data[at + 1] != 0xda)
+                continue;
+            size_t end = at + 2;
+            while (end + 1 < size && !(data[end] == 0xff && data[end + 1] != 0 &&
+                                       (data[end + 1] < 0xd0 || data[end + 1] > 0xd7)))
+                ++end;
+            pieces.emplace_back(at, end - at);
+        }
+    }
+    if (pieces.empty())
+        return size;
+    const auto [from, length] = pieces[fuzz::below(random, pieces.size())];
+    const std::string piece(reinterpret_cast<const char*>(data) + from, length);
+    std::string copies;
+    for (size_t times = 1 + fuzz::below(random, 400);
+         times > 0 && size + copies.size() + piece.size() <= maxSize; --times)
+        copies += piece;
+    return fuzz::splice(data, size, maxSize, from, 0, copies);
+}
+
 // Every whole chunk of a PNG gets its right checksum back.
 void mendChecksums(std::uint8_t* data, size_t size) {
     if (size < 8 || std::memcmp(data, "\x89PNG", 4) != 0)
@@ -64,10 +149,19 @@ void mendChecksums(std::uint8_t* data, size_t size) {
 extern "C" size_t LLVMFuzzerCustomMutator(std::uint8_t* data, size_t size, size_t maxSize,
                                           unsigned seed) {
     fuzz::Random random(seed);
-    if (fuzz::below(random, 4) == 0) {
-        setSizes(data, size, random);
-    } else {
-        size = LLVMFuzzerMutate(data, size, maxSize);
+    switch (fuzz::below(random, 8)) {
+        case 0:
+        case 1:
+            setSizes(data, size, random);
+            break;
+        case 2:
+            size = writeTextChunks(data, size, maxSize, random);
+            break;
+        case 3:
+            size = repeatChunk(data, size, maxSize, random);
+            break;
+        default:
+            size = LLVMFuzzerMutate(data, size, maxSize);
     }
     mendChecksums(data, size);
     return size;
@@ -77,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fuzz::quietEngine();
     std::string why;
     const std::optional<engine::DecodedImage> image =
-        engine::decodeImage(std::vector<std::uint8_t>(data, data + size), why);
+        engine::decodeImage(std::span<const std::uint8_t>(data, size), why);
     if (!image) {
         if (why.empty())
             __builtin_trap();  // a refusal always says why

@@ -4,14 +4,18 @@
 // rests on it), with a second of slack; and it never allocates past the fuzzer's malloc limit
 // (a WAV declaring gigabytes of data in a kilobyte had it ask for all of them).
 // The mutator repeats stretches (more frames), writes frame headers of every MPEG version and
-// boundary figures into a WAV's declared sizes.
+// boundary figures into a WAV's declared sizes, copies a WAV's format or data chunk (two
+// readings of one file), and puts other formats' signatures behind an MPEG frame header (a
+// tracker module's, where the mixer looks for it).
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "FuzzSupport.h"
 #include "Mutations.h"
@@ -75,12 +79,48 @@ bool setWavSize(std::uint8_t* data, size_t size, fuzz::Random& random) {
     return false;
 }
 
+// Inserts a copy of the WAV's format or data chunk (of up to 4 KB) right after it.
+size_t copyWavChunk(std::uint8_t* data, size_t size, size_t maxSize, fuzz::Random& random) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const size_t at = text.find(fuzz::below(random, 2) ? "fmt " : "data");
+    if (at == text.npos || at + 8 > size)
+        return size;
+    std::uint32_t length = 0;
+    for (int i = 3; i >= 0; --i)
+        length = (length << 8) | data[at + 4 + static_cast<size_t>(i)];
+    const size_t whole = 8 + std::min<size_t>({length, size - at - 8, 4096});
+    return fuzz::splice(data, size, maxSize, at + whole, 0, text.substr(at, whole));
+}
+
+// Another format's signature where the mixer looks for it, behind an MPEG frame header at the
+// start (the file grown with zeros to reach it).
+size_t otherFormatBehindHeader(std::uint8_t* data, size_t size, size_t maxSize,
+                               fuzz::Random& random) {
+    static constexpr std::pair<std::string_view, size_t> kSignatures[] = {
+        {"M.K.", 1080}, {"FLT4", 1080}, {"8CHN", 1080}, {"SCRM", 44},
+        {"OggS", 0},    {"MThd", 0},    {"IMPM", 0},    {"Extended Module: ", 0}};
+    const auto& [signature, at] = kSignatures[fuzz::below(random, std::size(kSignatures))];
+    if (at + signature.size() > maxSize || maxSize < 4)
+        return size;
+    std::string text(reinterpret_cast<const char*>(data), size);
+    if (text.size() < at + signature.size())
+        text.resize(at + signature.size(), '\0');
+    text.replace(at, signature.size(), signature);
+    if (at >= 4) {
+        const auto& header = kFrameHeaders[fuzz::below(random, std::size(kFrameHeaders))];
+        text.replace(0, 4, reinterpret_cast<const char*>(header), 4);
+    }
+    const size_t kept = std::min(text.size(), maxSize);
+    std::memcpy(data, text.data(), kept);
+    return kept;
+}
+
 }  // namespace
 
 extern "C" size_t LLVMFuzzerCustomMutator(std::uint8_t* data, size_t size, size_t maxSize,
                                           unsigned seed) {
     fuzz::Random random(seed);
-    switch (fuzz::below(random, 4)) {
+    switch (fuzz::below(random, 6)) {
         case 0:
             return fuzz::repeat(data, size, maxSize, random);
         case 1: {
@@ -94,6 +134,10 @@ extern "C" size_t LLVMFuzzerCustomMutator(std::uint8_t* data, size_t size, size_
             if (setWavSize(data, size, random))
                 return size;
             break;
+        case 3:
+            return copyWavChunk(data, size, maxSize, random);
+        case 4:
+            return otherFormatBehindHeader(data, size, maxSize, random);
         default:
             break;
     }
@@ -111,11 +155,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     if (!std::isfinite(header->seconds) || header->seconds < 0)
         __builtin_trap();
-    if (size > engine::limits::kMostEffectBytes ||
-        engine::soundRefused(std::span<const std::uint8_t>(data, size), true) || !openMixer())
+    const std::span<const std::uint8_t> file(data, size);
+    engine::SoundHeader passed;
+    if (size > engine::limits::kMostEffectBytes || engine::soundRefused(file, true, &passed) ||
+        !openMixer())
         return 0;
     // As the engine loads an effect (audio/AudioEngine.cpp), closing the source itself.
-    SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
+    const std::vector<std::uint8_t> bytes = engine::effectBytesForMixer(file, passed.format);
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
     if (source)
         SDL_RWclose(source);

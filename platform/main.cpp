@@ -49,15 +49,19 @@ int main(int argc, char** argv) {
     }
     if (options->headless && !options->script.empty()) {
         // A script's own options line (a recorded session's seed and language) applies too.
-        if (const auto text = shell::readTextFile(options->script)) {
-            const auto fromScript = shell::parseScriptOptions(shell::scriptHeader(*text), &error);
-            if (!fromScript) {
-                std::fprintf(stderr, "twenty-tricks: %s: options line: %s\n",
-                             options->script.c_str(), error.c_str());
-                return 2;
-            }
-            shell::takeScriptOptions(*options, *fromScript);
+        // A script that cannot be read (a folder, a FIFO) ends the run before the game starts.
+        const auto text = shell::readPlayScript(options->script, &error);
+        if (!text) {
+            std::fprintf(stderr, "twenty-tricks: %s\n", error.c_str());
+            return 2;
         }
+        const auto fromScript = shell::parseScriptOptions(shell::scriptHeader(*text), &error);
+        if (!fromScript) {
+            std::fprintf(stderr, "twenty-tricks: %s: options line: %s\n", options->script.c_str(),
+                         error.c_str());
+            return 2;
+        }
+        shell::takeScriptOptions(*options, *fromScript);
     }
     shell::GameHost host(*options);
     if (!host.setUp())

@@ -120,7 +120,8 @@ void GeometricRecognizer::addBuiltInTemplates() {
 void GeometricRecognizer::addTemplate(const std::string& name, const Path2D& path) {
     templates_.push_back({name, normalizePath(path)});
     const Path2D& points = templates_.back().points;
-    TemplateProfile profile{isNumeric(points), {}, {}, {}};
+    // An empty path has no distance to anything (its bound would be a non-number).
+    TemplateProfile profile{!points.empty() && isNumeric(points), {}, {}, {}};
     for (const Point2D& p : points) {
         profile.xs.push_back(p.x);
         profile.ys.push_back(p.y);

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
 #include "engine/Engine.h"
@@ -41,20 +40,22 @@ int nestingDepth(std::string_view text) {
 
 // Reads the first whitespace-delimited word of the file at `fullPath` into the templates.
 int loadFromPath(std::vector<JsonGestureObject>& objects, const std::string& fullPath) {
-    std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(fullPath, sizeError);
-    if (!sizeError && size > PathWriter::kMostFileBytes) {
+    const engine::FileRead read = engine::readRegularFile(fullPath, PathWriter::kMostFileBytes);
+    if (read.fault == engine::FileRead::Fault::TooLarge) {
         engine::logError("%s: the gesture template file is %ju bytes, over the limit of %ju",
-                         fullPath.c_str(), size, PathWriter::kMostFileBytes);
+                         fullPath.c_str(), read.size, PathWriter::kMostFileBytes);
         return 0;
     }
-    std::ifstream in(fullPath);
-    if (!in) {
+    if (read.fault == engine::FileRead::Fault::NotRegular) {
+        engine::logError("%s: the gesture template file is not a regular file", fullPath.c_str());
+        return 0;
+    }
+    if (!read) {
         engine::logError("%s: cannot open the gesture template file", fullPath.c_str());
         return 0;
     }
     std::string word;
-    in >> word;
+    std::istringstream(read.bytes) >> word;
     if (word.empty()) {
         engine::logError("%s: the gesture template file is empty", fullPath.c_str());
         return 0;
@@ -100,6 +101,16 @@ const char* readTemplate(const engine::Json& element, JsonGestureObject& object)
             return "has a point whose \"x\" or \"y\" is not a float number";
         object.path.push_back({*px, *py});
     }
+    // Scaled to the square, a path without width or height has no numbers left: it would never
+    // match, and a file of nothing else left round 14 without its star.
+    const auto [left, right] =
+        std::minmax_element(object.path.begin(), object.path.end(),
+                            [](const Point2D& a, const Point2D& b) { return a.x < b.x; });
+    const auto [bottom, top] =
+        std::minmax_element(object.path.begin(), object.path.end(),
+                            [](const Point2D& a, const Point2D& b) { return a.y < b.y; });
+    if (object.path.size() < 2 || left->x == right->x || bottom->y == top->y)
+        return "cannot match any stroke (it is empty, one point, or has no width or height)";
     return nullptr;
 }
 
@@ -138,15 +149,27 @@ bool PathWriter::parseTemplates(const std::string& text, const std::string& orig
         engine::logError("%s: expected an array of gesture templates", origin.c_str());
         return false;
     }
-    size_t index = 0;
+    // One line for the file however many of its templates are skipped, naming the first.
+    size_t index = 0, skipped = 0, firstSkipped = 0;
+    const char* firstFault = nullptr;
     for (const engine::Json& element : document) {
         JsonGestureObject object;
         if (const char* fault = readTemplate(element, object)) {
-            engine::logError("%s: gesture template %zu %s; skipped", origin.c_str(), index, fault);
+            if (skipped++ == 0) {
+                firstSkipped = index;
+                firstFault = fault;
+            }
         } else {
             objects.push_back(std::move(object));
         }
         ++index;
+    }
+    if (skipped == 1) {
+        engine::logError("%s: gesture template %zu %s; skipped", origin.c_str(), firstSkipped,
+                         firstFault);
+    } else if (skipped > 1) {
+        engine::logError("%s: %zu gesture templates skipped, the first (template %zu) %s",
+                         origin.c_str(), skipped, firstSkipped, firstFault);
     }
     return true;
 }

@@ -25,7 +25,8 @@ class PathWriter {
     /// Same, for "gesture.json" in the writable directory (templates recorded on this device).
     static int loadFromJson(std::vector<JsonGestureObject>& objects);
 
-    /// Parses template-file text into `objects`; skips bad entries with one error line each.
+    /// Parses template-file text into `objects`; skips bad entries (and templates that cannot
+    /// match any stroke) with one error line for them all.
     /// Returns false when the text is not JSON or not an array. `origin` names it in errors.
     static bool parseTemplates(const std::string& text, const std::string& origin,
                                std::vector<JsonGestureObject>& objects);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "NodeQuery.h"
+#include "StrokeFile.h"
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
 #include "engine/director/Director.h"
@@ -254,37 +254,24 @@ ScriptRunner::Outcome ScriptRunner::stroke(const Command& command) {
     const std::string path =
         command.word.front() == '/' ? command.word : scriptFolder_ + "/" + command.word;
     // A stroke file is part of its script, held to the script's limit.
-    std::error_code sizeError;
-    const std::uintmax_t bytes = std::filesystem::file_size(path, sizeError);
-    if (!sizeError && bytes > kMostScriptBytes) {
-        return fail(command,
-                    "stroke file \"" + path + "\" is " + std::to_string(bytes) +
-                        " bytes, over the limit of " + std::to_string(kMostScriptBytes),
-                    Outcome::Malformed);
-    }
-    std::ifstream in(path);
-    if (!in)
+    const engine::FileRead read = engine::readRegularFile(path, kMostScriptBytes);
+    if (read.fault == engine::FileRead::Fault::TooLarge ||
+        read.fault == engine::FileRead::Fault::NotRegular)
+        return fail(command, "stroke file \"" + path + "\" " + read.why(), Outcome::Malformed);
+    if (!read)
         return fail(command, "cannot read stroke file \"" + path + "\"", Outcome::Malformed);
-    engine::Json points = engine::Json::parse(in, nullptr, false);
-    if (!points.is_array() || points.empty()) {
-        return fail(command, "stroke file \"" + path + "\" is not a list of points",
-                    Outcome::Malformed);
-    }
-    std::vector<engine::Vec2> stroke;
-    for (const auto& p : points) {
-        if (!p.is_object() || !p.contains("x") || !p.contains("y") || !p["x"].is_number() ||
-            !p["y"].is_number()) {
-            return fail(command, "stroke file \"" + path + "\" has a point without numeric x and y",
-                        Outcome::Malformed);
-        }
-        stroke.push_back(clampToScreen({p["x"].get<float>(), p["y"].get<float>()}));
-    }
+    std::string why;
+    std::optional<std::vector<engine::Vec2>> stroke = parseStroke(read.bytes, &why);
+    if (!stroke)
+        return fail(command, "stroke file \"" + path + "\" " + why, Outcome::Malformed);
+    for (engine::Vec2& point : *stroke)
+        point = clampToScreen(point);
     if (auto broken = needFinger(command, 0, false))
         return *broken;
-    touch(0, kBegan, stroke.front());
-    for (size_t i = 1; i < stroke.size(); ++i)
-        touch(0, kMoved, stroke[i]);
-    touch(0, kEnded, stroke.back());
+    touch(0, kBegan, stroke->front());
+    for (size_t i = 1; i < stroke->size(); ++i)
+        touch(0, kMoved, (*stroke)[i]);
+    touch(0, kEnded, stroke->back());
     return Outcome::Ok;
 }
 

@@ -29,10 +29,10 @@ std::string runningSceneClass(engine::Engine& engine) {
 // The scene the script's "# options:" line starts at, or "" (a broken line is named and
 // ignored: the demo goes on from where the game is).
 std::string startSceneOf(const std::string& path) {
-    const std::optional<std::string> text = readTextFile(path);
-    if (!text)
-        return "";
     std::string error;
+    const std::optional<std::string> text = readPlayScript(path, &error);
+    if (!text)
+        return "";  // said when the script is played
     const std::optional<Options> options = parseScriptOptions(*text, &error);
     if (!options) {
         std::fprintf(stderr, "twenty-tricks: %s: options line: %s\n", path.c_str(), error.c_str());

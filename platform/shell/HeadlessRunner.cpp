@@ -2,24 +2,28 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/core/FileUtils.h"
 #include "engine/store/KeyValueStore.h"
+#include "script/PlayScript.h"
 #include "script/ScriptRunner.h"
 #include "shell/GameHost.h"
 
 namespace shell {
 namespace fs = std::filesystem;
 
-std::optional<std::string> readTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+std::optional<std::string> readPlayScript(const std::string& path, std::string* why) {
+    engine::FileRead read = engine::readRegularFile(path, script::kMostScriptBytes);
+    if (read)
+        return std::move(read.bytes);
+    if (read.fault == engine::FileRead::Fault::TooLarge) {
+        *why = path + ":1: the script is " + std::to_string(read.size) +
+               " bytes, over the limit of " + std::to_string(script::kMostScriptBytes);
+    } else {
+        *why = "cannot read the play script \"" + path + "\": it " + read.why();
+    }
+    return std::nullopt;
 }
 
 int runHeadless(GameHost& host) {
@@ -31,9 +35,10 @@ int runHeadless(GameHost& host) {
 }
 
 int runPlayScript(GameHost& host, const std::string& path, const std::string& screenshotFolder) {
-    const std::optional<std::string> text = readTextFile(path);
+    std::string why;
+    const std::optional<std::string> text = readPlayScript(path, &why);
     if (!text) {
-        std::fprintf(stderr, "twenty-tricks: cannot read the play script \"%s\"\n", path.c_str());
+        std::fprintf(stderr, "twenty-tricks: %s\n", why.c_str());
         return 2;
     }
     script::ParseError error;

@@ -9,8 +9,10 @@ namespace shell {
 
 class GameHost;
 
-/// The whole text of a file, or nothing when it cannot be read.
-std::optional<std::string> readTextFile(const std::string& path);
+/// The whole text of a play script, or nothing when it is no regular file, cannot be read or
+/// is past script::kMostScriptBytes; then `why` is the line that says so (without the
+/// program's name).
+std::optional<std::string> readPlayScript(const std::string& path, std::string* why);
 
 /// Launches the game without a window and plays the options' script.
 int runHeadless(GameHost& host);

@@ -201,4 +201,64 @@ TEST_F(AudioTest, ASoundCutOffIsReportedAndItsWholeFilePlays) {
     EXPECT_NE(errors_.lines()[0].find("cut off"), std::string::npos) << errors_.lines()[0];
 }
 
+// A little-endian field of a WAV.
+std::string littleEndian(std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+    return out;
+}
+
+std::string wavFormat(std::uint32_t channels, std::uint32_t rate) {
+    return "fmt " + littleEndian(16, 4) + littleEndian(1, 2) + littleEndian(channels, 2) +
+           littleEndian(rate, 4) + littleEndian(rate * channels * 2, 4) +
+           littleEndian(channels * 2, 2) + littleEndian(16, 2);
+}
+
+std::string wav(const std::string& chunks) {
+    const std::string body = "WAVE" + chunks;
+    return "RIFF" + littleEndian(static_cast<std::uint32_t>(body.size()), 4) + body;
+}
+
+// Files whose length the headers would tell one way while the mixer decodes them another (a WAV
+// with two format chunks played 2,400 s), or of a format the game does not ship (a tracker module
+// behind an MPEG frame header made 4 GB): one line naming what they are, and silence.
+TEST_F(AudioTest, SoundsTheMixerWouldReadAnotherWayAreRefused) {
+    const test_support::ScratchFolder scratch("twenty-audio-test");
+    engine_.files().addSearchPath(scratch.path.string());
+    const std::string samples = "data" + littleEndian(4000, 4) + std::string(4000, '\0');
+    std::string module = std::string("\xff\xe5\x10\xc0", 4) + std::string(1076, '\0') + "M.K.";
+    module += std::string(1024, '\0');
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* why;  // empty: it plays
+    } cases[] = {
+        {"one.wav", wav(wavFormat(2, 44100) + samples), ""},
+        {"two-formats.wav", wav(wavFormat(1, 50) + wavFormat(2, 44100) + samples),
+         "is a WAV file with two format chunks"},
+        {"two-data.wav", wav(wavFormat(2, 44100) + samples + samples),
+         "is a WAV file with two data chunks"},
+        {"module.mp3", module, "is a tracker module; only MP3 and WAV sounds are read"},
+        {"vorbis.mp3", "OggS" + std::string(200, '\0'), "is an Ogg sound"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors_.clear();
+        std::ofstream(scratch.path / c.name, std::ios::binary) << c.bytes;
+        const unsigned id = audio().playEffect(c.name, false);
+        if (!*c.why) {
+            EXPECT_NE(id, 0u);
+            EXPECT_TRUE(errors_.lines().empty());
+            continue;
+        }
+        EXPECT_EQ(id, 0u);
+        audio().playBackgroundMusic(c.name, false);
+        EXPECT_FALSE(lastCall().succeeded);
+        ASSERT_EQ(errors_.lines().size(), 1u);
+        EXPECT_NE(errors_.lines()[0].find(c.name), std::string::npos) << errors_.lines()[0];
+        EXPECT_NE(errors_.lines()[0].find(c.why), std::string::npos) << errors_.lines()[0];
+    }
+}
+
 }  // namespace

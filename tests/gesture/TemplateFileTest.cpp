@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "gesture/GeometricRecognizer.h"
 #include "gesture/PathWriter.h"
+#include "gesture/SampleGestures.h"
 
 namespace {
 
@@ -117,7 +118,9 @@ TEST_F(TemplateFile, CompactFileIsReadUpToItsLineEnd) {
     EXPECT_EQ(recognizer.templates().back().name, "Tick");
 }
 
-TEST_F(TemplateFile, MalformedEntriesAreSkippedWithOneErrorLineEach) {
+// Found by a tester: 7,000 bad templates gave 7,000 lines. A file's skipped templates are one
+// line, with their count and the first one's fault.
+TEST_F(TemplateFile, MalformedEntriesAreSkippedWithOneErrorLineForTheFile) {
     const std::string bad[] = {
         R"({"name":"NoPath"})",
         R"({"name":"TextX","path":[{"x":"a","y":1},{"x":2,"y":2}]})",
@@ -139,9 +142,40 @@ TEST_F(TemplateFile, MalformedEntriesAreSkippedWithOneErrorLineEach) {
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0].name, "Tick");
     EXPECT_EQ(objects[1].name, "Last");
-    ASSERT_EQ(errors_.size(), std::size(bad));
-    for (const std::string& line : errors_)
-        EXPECT_NE(line.find("gesture.json"), std::string::npos);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("gesture.json"), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find(std::to_string(std::size(bad)) + " gesture templates skipped, the "
+                                                               "first (template 1) has no array"),
+              std::string::npos)
+        << errors_[0];
+}
+
+// Templates that cannot match any stroke (scaled to the square, they have no numbers left) are
+// skipped with the file's one line; the built-in templates stand in, so the star still wins.
+TEST_F(TemplateFile, TemplatesThatCannotMatchAreSkippedAndTheBuiltInStarStillWins) {
+    const std::string unmatchable[] = {
+        R"({"name":"Star","path":[]})",
+        R"({"name":"Star","path":[{"x":5,"y":5}]})",
+        R"({"name":"Star","path":[{"x":5,"y":5},{"x":5,"y":5},{"x":5,"y":5}]})",
+        R"({"name":"Star","path":[{"x":1,"y":5},{"x":9,"y":5}]})",
+        R"({"name":"Star","path":[{"x":3,"y":1},{"x":3,"y":9}]})",
+    };
+    std::string file = "[";
+    for (int copies = 0; copies < 1400; ++copies) {
+        for (const std::string& entry : unmatchable)
+            file += (file.size() > 1 ? "," : "") + entry;
+    }
+    write(file + "]\n");
+
+    Gesture::GeometricRecognizer recognizer;
+    recognizer.loadTemplates();
+    EXPECT_EQ(recognizer.templates().size(), kBuiltIns);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("7000 gesture templates skipped, the first (template 0) cannot "
+                              "match any stroke"),
+              std::string::npos)
+        << errors_[0];
+    EXPECT_EQ(recognizer.recognize(Gesture::SampleGestures::getGestureStar()).name, "Star");
 }
 
 TEST_F(TemplateFile, CoordinatesAreSinglePrecisionNumbers) {
@@ -166,7 +200,7 @@ TEST_F(TemplateFile, WithoutAFileNameTheWritableFolderIsRead) {
 TEST_F(TemplateFile, WrittenTemplatesReadBackUnchanged) {
     const std::vector<JsonGestureObject> written{
         {"Zig", {{1.5, 2}, {-3, 4.25}, {640, 480}}},
-        {"Star", {{75, 250}, {75, 247}}},
+        {"Star", {{75, 250}, {75, 247}, {77, 244}}},
     };
     const std::string text = PathWriter::toJson(written);
     EXPECT_EQ(text.find_first_of(" \t\n"), std::string::npos);

@@ -184,9 +184,9 @@ TEST_F(DesktopTest, ARecordedWindowSessionReplaysHeadlessToTheSameEventLog) {
 
     // The recording names the seed and the language, and replays with nothing but --script
     // (in a process of its own, as a player's bug report would be replayed).
-    const std::optional<std::string> text = shell::readTextFile(recording.string());
-    ASSERT_TRUE(text);
     std::string error;
+    const std::optional<std::string> text = shell::readPlayScript(recording.string(), &error);
+    ASSERT_TRUE(text) << error;
     const auto fromScript = shell::parseScriptOptions(*text, &error);
     ASSERT_TRUE(fromScript) << error;
     EXPECT_TRUE(fromScript->seed);

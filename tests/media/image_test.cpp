@@ -23,15 +23,61 @@ TEST_F(ImageTest, PngIsDecodedWithPremultipliedAlpha) {
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(ImageTest, JpegIsDecodedOpaque) {
-    Ref<Texture2D> photo = engine.textures().addImage("photo.jpg");
-    ASSERT_FALSE(photo->isPlaceholder());
-    EXPECT_EQ(photo->getContentSize(), (engine::Size{8, 4}));
-    const std::vector<int> pixel = pixelAt(*photo, 3, 2);
-    EXPECT_NEAR(pixel[0], 40, 4);
-    EXPECT_NEAR(pixel[1], 160, 4);
-    EXPECT_NEAR(pixel[2], 220, 4);
-    EXPECT_EQ(pixel[3], 255);
+// The game ships PNG pictures only: a picture of another format never reaches a decoder (a
+// progressive JPEG with one scan repeated kept its decoder busy for half a minute), and the
+// error line names what it is.
+TEST_F(ImageTest, PicturesOfOtherFormatsAreRefusedByName) {
+    for (const char* path : {"photo.jpg", "hostile/declares_5000_square.jpg"}) {
+        SCOPED_TRACE(path);
+        errors.clear();
+        EXPECT_TRUE(engine.textures().addImage(path)->isPlaceholder());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("is a JPEG picture; only PNG pictures are read"),
+                  std::string::npos)
+            << errors[0];
+    }
+}
+
+// Found by a tester: one picture named by forty spellings of its path in one layout was decoded
+// forty times.
+TEST_F(ImageTest, EverySpellingOfAPathIsOnePicture) {
+    Ref<Texture2D> tiny = engine.textures().addImage("tiny.png");
+    for (const char* spelled : {"./tiny.png", "sheets/../tiny.png", ".//tiny.png", "tiny.png"}) {
+        SCOPED_TRACE(spelled);
+        EXPECT_EQ(engine.textures().addImage(spelled), tiny);
+        EXPECT_EQ(engine.textures().textureForKey(spelled), tiny);
+    }
+    EXPECT_EQ(engine.textures().textureCount(), 1u);
+    EXPECT_TRUE(errors.empty());
+}
+
+// Pictures past the memory budget are placeholders, with one line until pictures are let go.
+TEST_F(ImageTest, PicturesPastTheMemoryBudgetAreNotShown) {
+    const size_t tinyBytes = 2 * 2 * 4, sheetBytes = 64 * 32 * 4;
+    engine.textures().setMemoryBudget(tinyBytes + sheetBytes);
+    Ref<Texture2D> tiny = engine.textures().addImage("tiny.png");
+    Ref<Texture2D> sheet = engine.textures().addImage("sheet.png");
+    EXPECT_FALSE(sheet->isPlaceholder());
+    EXPECT_TRUE(errors.empty());
+    for (const char* past : {"spark.png", "sheets/nested.png", "spark.png"}) {
+        SCOPED_TRACE(past);
+        EXPECT_TRUE(engine.textures().addImage(past)->isPlaceholder());
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("spark.png"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("over the budget of " + std::to_string(tinyBytes + sheetBytes)),
+              std::string::npos)
+        << errors[0];
+
+    // Once the sheet is let go, a picture fits again; past the budget again is said again.
+    sheet = nullptr;
+    engine.textures().removeUnusedTextures();
+    EXPECT_FALSE(engine.textures().addImage("sheets/nested.png")->isPlaceholder());
+    engine.textures().removeAllTextures();
+    engine.textures().setMemoryBudget(0);
+    EXPECT_TRUE(engine.textures().addImage("tiny.png")->isPlaceholder());
+    EXPECT_EQ(errors.size(), 2u);
 }
 
 TEST_F(ImageTest, MissingOrUnreadablePicturesGiveTheMagentaPlaceholder) {
@@ -88,12 +134,8 @@ TEST_F(ImageTest, PicturesPastTheLimitsAreRefusedBeforeDecoding) {
     const Case cases[] = {
         {"hostile/declares_20000_square.png", engine::limits::kMostPictureSide,
          "declares 20000 x 20000 pixels, over the limit of 4096 pixels a side"},
-        {"hostile/declares_5000_square.jpg", engine::limits::kMostPictureSide,
-         "declares 5000 x 5000 pixels, over the limit of 4096 pixels a side"},
         {"sheet.png", 32, "declares 64 x 32 pixels, over the limit of 32 pixels a side"},
-        {"photo.jpg", 4, "declares 8 x 4 pixels, over the limit of 4 pixels a side"},
         {"sheet.png", 64, ""},
-        {"photo.jpg", 8, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " at " + std::to_string(c.mostSide));

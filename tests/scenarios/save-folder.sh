@@ -18,7 +18,7 @@ messageboxes() { grep -c '"type":"messagebox"' "$1" || true; }
 
 echo "a plain file where the save folder's parent should be" > blocked
 cat > unwritable.play <<'PLAY'
-expect text "Your progress cannot be saved: the save folder cannot be written. It is kept only until the game closes."
+expect text "Your progress cannot be saved: the save folder cannot be used. It is kept only until the game closes."
 back
 expect scene Round1
 tap @menuOk
@@ -33,7 +33,7 @@ PLAY
   --script unwritable.play
 [[ $(messageboxes unwritable.jsonl) -eq 1 ]] || fail "the player was told $(messageboxes unwritable.jsonl) times"
 cat > unwritable-zh.play <<'PLAY'
-expect text "无法保存进度:存档文件夹不能写入。进度只保留到游戏关闭为止。"
+expect text "无法保存进度:存档文件夹不能使用。进度只保留到游戏关闭为止。"
 PLAY
 "$game" --headless --start Round1 --lang zh --save-dir "$work/blocked/save" \
   --script unwritable-zh.play

@@ -18,6 +18,7 @@
 #include "../support/ScratchFolder.h"
 #include "engine/Engine.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/InputLimits.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -252,8 +253,7 @@ TEST_F(StoreTest, TheFailureToSaveIsToldToThePlayerOnceARun) {
     store.flush();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], engine::StoreProblem::CannotSave);
-    EXPECT_FALSE(store.isInUseElsewhere())
-        << "a folder that cannot be locked stands in no one's way";
+    EXPECT_FALSE(store.isInUseElsewhere()) << "a folder that cannot be locked is no other copy's";
 
     // A handler installed after the failure hears of it at once, and only once.
     KeyValueStore early(path_ + "/other.txt");
@@ -263,6 +263,95 @@ TEST_F(StoreTest, TheFailureToSaveIsToldToThePlayerOnceARun) {
     early.setProblemHandler([&told](engine::StoreProblem problem) { told.push_back(problem); });
     early.flush();
     EXPECT_EQ(told, std::vector{engine::StoreProblem::CannotSave});
+}
+
+TEST_F(StoreTest, AStoreThatWouldGrowPastTheLimitKeepsTheOldFile) {
+    // A whole store just under the limit, one entry short of passing it.
+    std::string text = "# Twenty Tricks progress\n";
+    int entries = 0;
+    while (text.size() + 64 < engine::limits::kMostStoreBytes)
+        text += "key" + std::to_string(entries++) + "=int:1234567890\n";
+    text += "# end " + std::to_string(entries) + "\n";
+    ASSERT_LE(text.size(), engine::limits::kMostStoreBytes);
+    writeFile(text);
+    {
+        KeyValueStore store(path_);
+        std::vector<engine::StoreProblem> told;
+        store.setProblemHandler([&told](engine::StoreProblem problem) { told.push_back(problem); });
+        EXPECT_EQ(store.getInt("key0", 0), 1234567890);
+        store.setBool("roundpass20-with-a-long-name-that-passes-the-limit-of-the-reader", true);
+        store.flush();
+        store.setBool("roundpass19-with-a-long-name-that-passes-the-limit-of-the-reader", true);
+        store.flush();
+        EXPECT_EQ(readFile(path_), text) << "the old file is kept as it was";
+        EXPECT_EQ(told, std::vector{engine::StoreProblem::CannotSave});
+        ASSERT_EQ(errors_.lines().size(), 1u);
+        EXPECT_NE(errors_.lines()[0].find("over the limit"), std::string::npos);
+    }
+    errors_.clear();
+    KeyValueStore next(path_);
+    EXPECT_EQ(next.getInt("key0", 0), 1234567890) << "the next start reads it";
+    EXPECT_TRUE(errors_.lines().empty());
+}
+
+TEST_F(StoreTest, ALinkAtTheTemporaryNameIsNeverWrittenThrough) {
+    const fs::path victim = folder_ / "victim.txt";
+    std::ofstream(victim) << "not the store's";
+    fs::create_symlink(victim, path_ + ".tmp");
+    KeyValueStore store(path_);
+    store.setBool("round1", true);
+    store.flush();
+    EXPECT_EQ(readFile(victim.string()), "not the store's");
+    EXPECT_NE(readFile(path_).find("round1=bool:true"), std::string::npos);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path_ + ".tmp")));
+    EXPECT_TRUE(errors_.lines().empty());
+}
+
+// Without the lock another copy may be saving unseen: this one writes nothing, and says so.
+TEST_F(StoreTest, ALockThatCannotBeTakenMeansThisCopySavesNothing) {
+    const std::string kept = "# Twenty Tricks progress\nround1=bool:true\n# end 1\n";
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> locks = {
+        {"a link in the lock's place",
+         [this](const std::string& lock) { fs::create_symlink(folder_ / "elsewhere", lock); }},
+        {"a link to the lock of another folder",
+         [this](const std::string& lock) {
+             std::ofstream(folder_ / "other.lock") << "";
+             fs::create_symlink(folder_ / "other.lock", lock);
+         }},
+    };
+    for (const auto& [why, plant] : locks) {
+        SCOPED_TRACE(why);
+        errors_.clear();
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        writeFile(kept);
+        plant(path_ + ".lock");
+        KeyValueStore store(path_);
+        std::vector<engine::StoreProblem> told;
+        store.setProblemHandler([&told](engine::StoreProblem problem) { told.push_back(problem); });
+        EXPECT_TRUE(store.getBool("round1", false)) << "the progress is read";
+        store.setBool("roundpass1", true);
+        store.flush();
+        store.flushPending();
+        EXPECT_EQ(readFile(path_), kept);
+        EXPECT_TRUE(store.hasPendingWrites());
+        EXPECT_EQ(told, std::vector{engine::StoreProblem::CannotSave});
+        ASSERT_EQ(errors_.lines().size(), 1u);
+        EXPECT_NE(errors_.lines()[0].find("saves nothing"), std::string::npos)
+            << errors_.lines()[0];
+    }
+}
+
+// A lock file that cannot be opened for writing (here a folder) still locks.
+TEST_F(StoreTest, ALockFileThatCannotBeWrittenStillLocks) {
+    fs::create_directory(path_ + ".lock");
+    KeyValueStore first(path_);
+    EXPECT_FALSE(first.isInUseElsewhere());
+    KeyValueStore second(path_);
+    EXPECT_TRUE(second.isInUseElsewhere());
+    first.setBool("round1", true);
+    first.flush();
+    EXPECT_NE(readFile(path_).find("round1=bool:true"), std::string::npos);
 }
 
 TEST_F(StoreTest, ASecondCopyOnTheSameFolderReadsButSavesNothing) {

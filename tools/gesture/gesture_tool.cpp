@@ -35,15 +35,14 @@ constexpr const char* kUsage =
     "      prints every stroke as a template element named NAME; with --into, adds them\n"
     "      to that template file (created when missing), kept as one compact line\n";
 
+// A file of strokes or templates, held to the template file's limit.
 std::optional<std::string> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::logError("%s: cannot open", path.c_str());
+    engine::FileRead read = engine::readRegularFile(path, Gesture::PathWriter::kMostFileBytes);
+    if (!read) {
+        engine::logError("%s: %s", path.c_str(), read.why().c_str());
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::move(read.bytes);
 }
 
 // The strokes of a stroke file: a bare point list becomes one stroke named after the file.

@@ -133,42 +133,48 @@ struct AudioEngine::Mixer {
         }
     }
 
+    struct SoundFile {
+        std::vector<std::uint8_t> bytes;
+        SoundFormat format;
+    };
+
     // The bytes of a sound file whose headers pass (see soundRefused()); an effect is decoded
     // whole into memory, so it may be limits::kMostEffectBytes long at most (a track streams).
-    std::optional<std::vector<std::uint8_t>> read(const FileUtils& files, const std::string& path,
-                                                  bool effect) {
+    std::optional<SoundFile> read(const FileUtils& files, const std::string& path, bool effect) {
         if (files.isOnItsWay(path))
             return std::nullopt;  // the screen that plays it waits for it; until then, silence
         const std::uintmax_t most = effect ? limits::kMostEffectBytes : limits::kMostSoundBytes;
-        if (const auto size = files.fileSize(path); size && *size > most) {
-            reportBadFile(path, "the file is " + std::to_string(*size) +
-                                    " bytes, over the limit of " + std::to_string(most) +
-                                    (effect ? " for an effect" : ""));
+        const FileRead file = files.readAsset(path, most);
+        if (!file) {
+            reportBadFile(
+                path,
+                "the file " + file.why() +
+                    (file.fault == FileRead::Fault::TooLarge && effect ? " for an effect" : ""));
             return std::nullopt;
         }
-        auto bytes = files.readBinary(path);
-        if (!bytes) {
-            reportBadFile(path, "no such file or it cannot be read");
-            return bytes;
-        }
-        if (auto refused = soundRefused(*bytes, effect)) {
+        const std::span<const std::uint8_t> bytes = asBytes(file.bytes);
+        SoundHeader header;
+        if (auto refused = soundRefused(bytes, effect, &header)) {
             reportBadFile(path, *refused);
             return std::nullopt;
         }
-        return bytes;
+        return SoundFile{std::vector<std::uint8_t>(bytes.begin(), bytes.end()), header.format};
     }
 
     Track* loadTrack(const FileUtils& files, const std::string& path) {
         if (auto found = tracks.find(path); found != tracks.end())
             return found->second.get();
-        auto bytes = read(files, path, false);
-        if (!bytes)
+        auto file = read(files, path, false);
+        if (!file)
             return nullptr;
         auto track = std::make_unique<Track>();
-        track->bytes = std::move(*bytes);
+        track->bytes = std::move(file->bytes);
         SDL_RWops* source =
             SDL_RWFromConstMem(track->bytes.data(), static_cast<int>(track->bytes.size()));
-        track->music = source ? Mix_LoadMUS_RW(source, 1) : nullptr;
+        // Told the format, the mixer tries no decoder of another (it takes a file it does not
+        // know for a tracker module).
+        const Mix_MusicType type = file->format == SoundFormat::Wav ? MUS_WAV : MUS_MP3;
+        track->music = source ? Mix_LoadMUSType_RW(source, type, 1) : nullptr;
         if (!track->music) {
             reportBadFile(path, Mix_GetError());
             return nullptr;
@@ -179,10 +185,11 @@ struct AudioEngine::Mixer {
     Mix_Chunk* loadEffect(const FileUtils& files, const std::string& path) {
         if (auto found = effects.find(path); found != effects.end())
             return found->second.get();
-        auto bytes = read(files, path, true);
-        if (!bytes)
+        auto file = read(files, path, true);
+        if (!file)
             return nullptr;
-        SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        const std::vector<std::uint8_t> bytes = effectBytesForMixer(file->bytes, file->format);
+        SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         // Closed here: told to close it, the mixer leaves it open when the file is too short
         // to tell its kind (found by the fuzzer: nine bytes of an MPEG frame).
         ChunkHandle chunk(source ? Mix_LoadWAV_RW(source, 0) : nullptr);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "engine/core/InputLimits.h"
 
@@ -209,13 +210,24 @@ std::optional<SoundHeader> readMp3(std::span<const std::uint8_t> file, std::stri
     return header;
 }
 
+// Every chunk is read: a second format or data chunk is refused, since the length would be
+// told by one and the mixer decode by the other (found by a tester: 2,400 s from two format
+// chunks, the first of 50 Hz).
 std::optional<SoundHeader> readWav(std::span<const std::uint8_t> file, std::string& why) {
     why = "is a WAV file without a readable format and data chunk";
     std::uint64_t bytesPerSecond = 0;
+    std::optional<SoundHeader> header;
     for (std::size_t at = 12; at + 8 <= file.size();) {
         const std::span<const std::uint8_t> chunk = file.subspan(at);
         const std::uint32_t size = littleEndian(chunk.subspan(4), 4);
-        if (std::memcmp(chunk.data(), "fmt ", 4) == 0) {
+        const bool format = std::memcmp(chunk.data(), "fmt ", 4) == 0;
+        if ((format && bytesPerSecond != 0) ||
+            (std::memcmp(chunk.data(), "data", 4) == 0 && header)) {
+            why = std::string("is a WAV file with two ") + (format ? "format" : "data") +
+                  " chunks, which is not read";
+            return std::nullopt;
+        }
+        if (format) {
             if (size < 16 || chunk.size() < 24)
                 return std::nullopt;
             // Samples the mixer takes as they are: PCM, floating point, A-law and mu-law
@@ -231,17 +243,54 @@ std::optional<SoundHeader> readWav(std::span<const std::uint8_t> file, std::stri
             const std::uint32_t rate = littleEndian(chunk.subspan(12), 4);
             const std::uint32_t bits = littleEndian(chunk.subspan(22), 2);
             bytesPerSecond = std::uint64_t{channels} * rate * ((bits + 7) / 8);
+            if (bytesPerSecond == 0)
+                return std::nullopt;
         } else if (std::memcmp(chunk.data(), "data", 4) == 0) {
             if (bytesPerSecond == 0)
                 return std::nullopt;
-            why.clear();
-            return SoundHeader{static_cast<double>(size) / static_cast<double>(bytesPerSecond),
-                               at + 8 + static_cast<std::size_t>(size)};
+            header = SoundHeader{static_cast<double>(size) / static_cast<double>(bytesPerSecond),
+                                 at + 8 + static_cast<std::size_t>(size), SoundFormat::Wav};
         }
         // Chunks are padded to an even size.
         at += 8 + static_cast<std::size_t>(size) + (size & 1);
     }
-    return std::nullopt;
+    if (header)
+        why.clear();
+    return header;
+}
+
+// Sounds of formats the game does not ship, known by their signatures, so that the error line
+// names what the file is. A tracker module's comes after a title that may begin like an MPEG
+// frame header (found by a tester: the mixer's module decoder made 4 GB of such a file).
+struct Signature {
+    std::string_view bytes;
+    std::size_t at;
+    const char* format;
+};
+constexpr Signature kOtherFormats[] = {
+    {"OggS", 0, "an Ogg sound"},
+    {"fLaC", 0, "a FLAC sound"},
+    {"MThd", 0, "a MIDI file"},
+    {"FORM", 0, "an AIFF sound"},
+    {"Extended Module:", 0, "a tracker module"},
+    {"IMPM", 0, "a tracker module"},
+    {"SCRM", 44, "a tracker module"},
+    {"M.K.", 1080, "a tracker module"},
+    {"M!K!", 1080, "a tracker module"},
+    {"FLT4", 1080, "a tracker module"},
+    {"FLT8", 1080, "a tracker module"},
+    {"4CHN", 1080, "a tracker module"},
+    {"6CHN", 1080, "a tracker module"},
+    {"8CHN", 1080, "a tracker module"},
+};
+
+const char* otherFormat(std::span<const std::uint8_t> file) {
+    for (const Signature& other : kOtherFormats) {
+        if (file.size() >= other.at + other.bytes.size() &&
+            std::memcmp(file.data() + other.at, other.bytes.data(), other.bytes.size()) == 0)
+            return other.format;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -250,14 +299,21 @@ std::optional<SoundHeader> readSoundHeader(std::span<const std::uint8_t> file, s
     if (file.size() >= 12 && std::memcmp(file.data(), "RIFF", 4) == 0 &&
         std::memcmp(file.data() + 8, "WAVE", 4) == 0)
         return readWav(file, why);
+    if (const char* other = otherFormat(file)) {
+        why = std::string("is ") + other + "; only MP3 and WAV sounds are read";
+        return std::nullopt;
+    }
     return readMp3(file, why);
 }
 
-std::optional<std::string> soundRefused(std::span<const std::uint8_t> file, bool effect) {
+std::optional<std::string> soundRefused(std::span<const std::uint8_t> file, bool effect,
+                                        SoundHeader* read) {
     std::string why;
     const std::optional<SoundHeader> header = readSoundHeader(file, why);
     if (!header)
         return "the file " + why;
+    if (read)
+        *read = *header;
     // The decoder would play what is left of a cut-off file without a word.
     if (header->declaredBytes && file.size() < *header->declaredBytes) {
         return "the file is cut off (" + std::to_string(file.size()) + " of " +
@@ -270,6 +326,19 @@ std::optional<std::string> soundRefused(std::span<const std::uint8_t> file, bool
                std::to_string(static_cast<int>(limits::kMostEffectSeconds)) + " for an effect";
     }
     return std::nullopt;
+}
+
+std::vector<std::uint8_t> effectBytesForMixer(std::span<const std::uint8_t> file,
+                                              SoundFormat format) {
+    std::vector<std::uint8_t> bytes;
+    if (format == SoundFormat::Mp3 && id3v2Size(file) == 0) {
+        // Version 2.3, ten bytes of padding (the decoder warns of an empty tag).
+        static constexpr std::uint8_t kEmptyId3[20] = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 10};
+        bytes.reserve(sizeof kEmptyId3 + file.size());
+        bytes.assign(std::begin(kEmptyId3), std::end(kEmptyId3));
+    }
+    bytes.insert(bytes.end(), file.begin(), file.end());
+    return bytes;
 }
 
 }  // namespace engine

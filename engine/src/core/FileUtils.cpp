@@ -1,11 +1,107 @@
 #include "engine/core/FileUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 
 namespace engine {
 namespace fs = std::filesystem;
+
+namespace {
+
+// Closes the descriptor it holds on every way out.
+class OpenFile {
+  public:
+    explicit OpenFile(int fd) : fd_(fd) {}
+    ~OpenFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+}  // namespace
+
+std::string FileRead::why() const {
+    switch (fault) {
+        case Fault::None:
+            return "";
+        case Fault::Missing:
+            return "cannot be read (no such file)";
+        case Fault::NotRegular:
+            return "is not a regular file";
+        case Fault::TooLarge:
+            return "is " + std::to_string(size) + " bytes, over the limit of " +
+                   std::to_string(most);
+        case Fault::Unreadable:
+            break;
+    }
+    return "cannot be read";
+}
+
+FileRead readRegularFile(const std::string& path, std::uintmax_t most) {
+    FileRead read;
+    read.most = most;
+    // Without O_NONBLOCK opening a FIFO waits for a writer that never comes.
+    const OpenFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.fd() < 0) {
+        read.fault = errno == ENOENT || errno == ENOTDIR ? FileRead::Fault::Missing
+                                                         : FileRead::Fault::Unreadable;
+        return read;
+    }
+    struct stat status {};
+    if (::fstat(file.fd(), &status) != 0) {
+        read.fault = FileRead::Fault::Unreadable;
+        return read;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        read.fault = FileRead::Fault::NotRegular;
+        return read;
+    }
+    read.size = static_cast<std::uintmax_t>(status.st_size);
+    if (read.size > most) {
+        read.fault = FileRead::Fault::TooLarge;
+        return read;
+    }
+    // Up to one byte past the limit: a file that grows while it is read is still held to it.
+    read.bytes.resize(static_cast<size_t>(read.size) + 1);
+    size_t filled = 0;
+    while (filled < read.bytes.size()) {
+        const ssize_t got =
+            ::read(file.fd(), read.bytes.data() + filled, read.bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            read.fault = FileRead::Fault::Unreadable;
+            read.bytes.clear();
+            return read;
+        }
+        if (got == 0)
+            break;
+        filled += static_cast<size_t>(got);
+        if (filled == read.bytes.size() && filled <= most)
+            read.bytes.resize(
+                static_cast<size_t>(std::min<std::uintmax_t>(most, read.bytes.size() * 2) + 1));
+    }
+    read.bytes.resize(filled);
+    read.size = filled;
+    if (filled > most) {
+        read.fault = FileRead::Fault::TooLarge;
+        read.bytes.clear();
+    }
+    return read;
+}
 
 void FileUtils::setSearchPaths(std::vector<std::string> folders) {
     searchPaths_ = std::move(folders);
@@ -18,13 +114,17 @@ void FileUtils::addSearchPath(std::string folder) {
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty() || fs::path(name).is_absolute())
         return name;
+    // A name that climbs out of its folder ("../../etc/passwd") is no asset.
+    const fs::path relative = fs::path(name).lexically_normal();
+    if (relative.empty() || *relative.begin() == "..")
+        return "";
     std::error_code error;
     for (const std::string& folder : searchPaths_) {
-        fs::path candidate = fs::path(folder) / name;
+        fs::path candidate = fs::path(folder) / relative;
         if (fs::is_regular_file(candidate, error))
             return candidate.string();
     }
-    return name;
+    return searchPaths_.empty() ? name : (fs::path(searchPaths_.front()) / relative).string();
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {
@@ -32,34 +132,15 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return !name.empty() && fs::is_regular_file(fullPathForFilename(name), error);
 }
 
+FileRead FileUtils::readAsset(const std::string& name, std::uintmax_t most) const {
+    return readRegularFile(fullPathForFilename(name), most);
+}
+
 std::optional<std::string> FileUtils::readText(const std::string& name) const {
-    std::ifstream in(fullPathForFilename(name), std::ios::binary);
-    if (!in)
+    FileRead read = readAsset(name, std::numeric_limits<std::uintmax_t>::max() / 2);
+    if (!read)
         return std::nullopt;
-    // Block by block: a stream buffer copied into a string stream goes a character at a time,
-    // which costs the browser build most of a second at start for the music alone.
-    std::string text;
-    std::string block(64 * 1024, '\0');
-    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
-        text.append(block.data(), static_cast<size_t>(in.gcount()));
-    if (in.bad())
-        return std::nullopt;
-    return text;
-}
-
-std::optional<std::vector<std::uint8_t>> FileUtils::readBinary(const std::string& name) const {
-    auto text = readText(name);
-    if (!text)
-        return std::nullopt;
-    return std::vector<std::uint8_t>(text->begin(), text->end());
-}
-
-std::optional<std::uintmax_t> FileUtils::fileSize(const std::string& name) const {
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(fullPathForFilename(name), error);
-    if (error)
-        return std::nullopt;
-    return size;
+    return std::move(read.bytes);
 }
 
 std::string FileUtils::writablePath() const {

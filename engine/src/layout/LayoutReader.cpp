@@ -201,14 +201,6 @@ LayoutCounts countLayout(const Json& document, int rootDepth) {
     return counts;
 }
 
-/// The size of a layout file, or nothing when it cannot be found.
-std::optional<std::uintmax_t> layoutFileSize(const std::string& path) {
-    std::error_code failed;
-    const auto size =
-        std::filesystem::file_size(Engine::get().files().fullPathForFilename(path), failed);
-    return failed ? std::nullopt : std::optional<std::uintmax_t>(size);
-}
-
 }  // namespace
 
 // --- LayoutDocument ------------------------------------------------------------------------------
@@ -225,9 +217,9 @@ class LayoutDocument {
           budget_(budget),
           rootDepth_(rootDepth) {}
 
-    /// Checks the size of the layout file at `path` against what is left of the read's
-    /// limit; false (with the limit's line) when it is too large to read.
-    bool fileFits(const std::string& path);
+    /// The layout file at `path`, read within what is left of the read's byte limit (past it,
+    /// with the limit's line).
+    FileRead readFile(const std::string& path);
 
     /// Reads the layout; a sub-layout's root also takes the embedding node's values.
     Ref<Node> read(std::string_view text, const Json* embedding, const Place* embeddingPlace);
@@ -330,14 +322,15 @@ void LayoutDocument::overLimit(const std::string& file, const char* format, ...)
     budget_.broken = true;
 }
 
-bool LayoutDocument::fileFits(const std::string& path) {
-    const auto size = layoutFileSize(path);
-    if (size && budget_.bytes + *size > limits::kMostLayoutBytes) {
+FileRead LayoutDocument::readFile(const std::string& path) {
+    const std::uintmax_t left =
+        limits::kMostLayoutBytes - std::min(budget_.bytes, limits::kMostLayoutBytes);
+    FileRead read = Engine::get().files().readAsset(path, left);
+    if (read.fault == FileRead::Fault::TooLarge) {
         overLimit(path, "more than %ju bytes of layout text (with its sub-layouts)",
                   limits::kMostLayoutBytes);
-        return false;
     }
-    return true;
+    return read;
 }
 
 bool LayoutDocument::textWithinLimits(std::string_view text) {
@@ -642,25 +635,30 @@ Ref<Node> LayoutDocument::makeNode(const std::string& type, const std::string& c
     const NodeLoaderLibrary& library = *reader_.library_;
     kind = library.loaderFor(type);
     NodeLoader* loader = nullptr;
+    bool standIn = false;
     if (!className.empty()) {
         loader = library.loaderFor(className);
         if (!loader && !library.acceptsUnknownClasses()) {
             error(place / "class", "no loader for the class \"%s\"; made a plain %s",
                   className.c_str(), type.c_str());
+            standIn = true;
         }
     }
     if (!loader)
         loader = kind;
+    Ref<Node> node;
     if (!loader) {
         error(place / "type", "unknown node type \"%s\"; made a plain Node", type.c_str());
-        return Node::create();
-    }
-    Ref<Node> node = loader->createNode(description);
-    if (!node) {
+    } else if (!(node = loader->createNode(description))) {
         const std::string& of = className.empty() ? type : className;
         error(place, "the loader of \"%s\" made no node; made a plain Node", of.c_str());
-        return Node::create();
     }
+    if (!node) {
+        node = Node::create();
+        standIn = true;
+    }
+    if (standIn)
+        node->markStandIn();
     return node;
 }
 
@@ -678,16 +676,16 @@ Ref<Node> LayoutDocument::readSubLayout(const Json& description, const Place& pl
         // reported above, or the read is over a limit (reported once)
     } else if (isInFlight(file)) {
         error(place / "file", "the sub-layout \"%s\" includes itself", file.c_str());
-    } else if (!fileFits(file)) {
-        // reported as the read's limit
-    } else if (auto text = Engine::get().files().readText(file)) {
+    } else if (const FileRead read = readFile(file); read) {
         LayoutDocument nested(reader_, file, owner_, this, budget_, depth);
-        node = nested.read(*text, &description, &place);
-    } else {
-        error(place / "file", "the sub-layout \"%s\" cannot be read", file.c_str());
+        node = nested.read(read.bytes, &description, &place);
+    } else if (read.fault != FileRead::Fault::TooLarge) {  // else reported as the read's limit
+        error(place / "file", "the sub-layout \"%s\" %s", file.c_str(), read.why().c_str());
     }
-    if (!node)
+    if (!node) {
         node = Node::create();  // keeps the place and the member of what is missing
+        node->markStandIn();
+    }
 
     for (const auto& [key, value] : description.items()) {
         if (isOneOf(key, {"class", "children"})) {
@@ -1111,14 +1109,13 @@ Ref<Node> LayoutReader::readNodeGraphFromFile(const std::string& path, Object* o
     animationManager_ = nullptr;
     ReadBudget budget;
     LayoutDocument document(*this, path, owner, nullptr, budget, 1);
-    if (!document.fileFits(path))
-        return nullptr;
-    auto text = Engine::get().files().readText(path);
-    if (!text) {
-        logError("layout \"%s\" cannot be read", path.c_str());
+    const FileRead read = document.readFile(path);
+    if (!read) {
+        if (read.fault != FileRead::Fault::TooLarge)
+            logError("layout \"%s\" %s", path.c_str(), read.why().c_str());
         return nullptr;
     }
-    Ref<Node> root = document.read(*text, nullptr, nullptr);
+    Ref<Node> root = document.read(read.bytes, nullptr, nullptr);
     animationManager_ = root ? document.manager() : nullptr;
     return root;
 }

@@ -199,15 +199,12 @@ std::shared_ptr<const BitmapFont> FontCache::bitmapFont(const std::string& fntPa
         return nullptr;
     };
     const FileUtils& files = Engine::get().files();
-    if (const auto size = files.fileSize(fntPath); size && *size > limits::kMostFontBytes) {
-        return reportOnce("is " + std::to_string(*size) + " bytes, over the limit of " +
-                          std::to_string(limits::kMostFontBytes));
-    }
-    auto text = files.readText(fntPath);
-    if (!text)
-        return reportOnce("cannot be read");
+    const FileRead read = files.readAsset(fntPath, limits::kMostFontBytes);
+    if (!read)
+        return reportOnce(read.why());
     std::string error;
-    std::shared_ptr<const BitmapFont> font = BitmapFont::parse(*text, folderOf(fntPath), error);
+    std::shared_ptr<const BitmapFont> font =
+        BitmapFont::parse(read.bytes, folderOf(fntPath), error);
     if (!font)
         return reportOnce("is malformed: " + error);
     bitmapFonts_[fntPath] = font;

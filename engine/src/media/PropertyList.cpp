@@ -153,18 +153,12 @@ std::optional<PlistValue> parsePropertyList(std::string_view xml, std::string& e
 
 std::optional<PlistValue> loadPropertyList(const std::string& path, std::string& error) {
     const FileUtils& files = Engine::get().files();
-    const std::optional<std::uintmax_t> size = files.fileSize(path);
-    if (size && *size > limits::kMostPropertyListBytes) {
-        error = "is " + std::to_string(*size) + " bytes, over the limit of " +
-                std::to_string(limits::kMostPropertyListBytes);
+    const FileRead read = files.readAsset(path, limits::kMostPropertyListBytes);
+    if (!read) {
+        error = read.why();
         return std::nullopt;
     }
-    const std::optional<std::string> text = files.readText(path);
-    if (!text) {
-        error = "cannot be read";
-        return std::nullopt;
-    }
-    std::optional<PlistValue> value = parsePropertyList(*text, error);
+    std::optional<PlistValue> value = parsePropertyList(read.bytes, error);
     if (!value)
         error = "is malformed: " + error;
     return value;

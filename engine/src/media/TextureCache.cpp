@@ -7,7 +7,15 @@
 #include "engine/media/Font.h"
 #include "media/ImageDecoder.h"
 
+#include <filesystem>
+
 namespace engine {
+
+std::string normalisedPath(const std::string& path) {
+    if (path.empty())
+        return path;
+    return std::filesystem::path(path).lexically_normal().generic_string();
+}
 
 TextureCache::TextureCache() = default;
 TextureCache::~TextureCache() = default;
@@ -43,18 +51,12 @@ struct TextureCache::Decoded {
 };
 
 std::optional<DecodedImage> TextureCache::read(const std::string& file, std::string* why) const {
-    const FileUtils& files = Engine::get().files();
-    if (const auto size = files.fileSize(file); size && *size > limits::kMostPictureBytes) {
-        *why = "is " + std::to_string(*size) + " bytes, over the limit of " +
-               std::to_string(limits::kMostPictureBytes);
+    const FileRead read = Engine::get().files().readAsset(file, limits::kMostPictureBytes);
+    if (!read) {
+        *why = read.why();
         return std::nullopt;
     }
-    auto bytes = files.readBinary(file);
-    if (!bytes) {
-        *why = "cannot be read";
-        return std::nullopt;
-    }
-    return decodeImage(*bytes, *why);
+    return decodeImage(asBytes(read.bytes), *why);
 }
 
 std::optional<TextureCache::Decoded> TextureCache::load(const std::string& path, std::string* why) {
@@ -89,12 +91,20 @@ Size designSizeOf(const DecodedImage& image, float scale) {
 }
 }  // namespace
 
-Ref<Texture2D> TextureCache::addImage(const std::string& path) {
+Ref<Texture2D> TextureCache::addImage(const std::string& spelled) {
+    // One picture however its path is spelled ("image//a.png", "image/./a.png"): each
+    // spelling would decode it again.
+    const std::string path = normalisedPath(spelled);
     if (auto found = textureForKey(path))
         return found;
     Ref<Texture2D> texture;
     std::string why;
-    if (auto loaded = load(path, &why)) {
+    auto loaded = load(path, &why);
+    if (loaded && !withinBudget(path, loaded->image.rgba.size()))
+        loaded.reset();  // said once
+    else if (!loaded)
+        reportOnce(path, why);
+    if (loaded) {
         const Size size = designSizeOf(loaded->image, loaded->scale);
         texture = make<Texture2D>(path, loaded->image.width, loaded->image.height,
                                   std::move(loaded->image.rgba), size);
@@ -102,12 +112,30 @@ Ref<Texture2D> TextureCache::addImage(const std::string& path) {
     } else {
         // A placeholder leaves the cache with the scene that showed it; the next scene asking
         // for the same bad picture gets a new one without a second error line.
-        if (reportedFiles_.insert(path).second)
-            logError("image \"%s\" %s", path.c_str(), why.c_str());
         texture = makePlaceholderTexture(path);
     }
     textures_[path] = texture;
     return texture;
+}
+
+void TextureCache::reportOnce(const std::string& path, const std::string& why) {
+    if (reportedFiles_.insert(path).second)
+        logError("image \"%s\" %s", path.c_str(), why.c_str());
+}
+
+bool TextureCache::withinBudget(const std::string& path, size_t bytes) {
+    const size_t held = memoryBytes();
+    if (held + bytes <= budget_)
+        return true;
+    // One line while the budget is full; it is said again only after pictures were let go.
+    if (!overBudget_) {
+        overBudget_ = true;
+        logError(
+            "image \"%s\" takes %zu bytes and the pictures shown already %zu: over the "
+            "budget of %zu bytes of pictures, it is not shown",
+            path.c_str(), bytes, held, budget_);
+    }
+    return false;
 }
 
 void TextureCache::setContentScale(float contentScale) {
@@ -140,6 +168,11 @@ void TextureCache::reloadPictures() {
         auto loaded = load(path, &why);
         if (!loaded || loaded->scale == texture.contentScale())
             continue;  // the same picture, or none to put in its place: keep what is shown
+        const size_t shown = texture.memoryBytes();
+        const size_t grown =
+            loaded->image.rgba.size() > shown ? loaded->image.rgba.size() - shown : 0;
+        if (!withinBudget(path, grown))
+            continue;
         const Size size = designSizeOf(loaded->image, loaded->scale);
         texture.replacePixels(loaded->image.width, loaded->image.height,
                               std::move(loaded->image.rgba), size);
@@ -147,16 +180,18 @@ void TextureCache::reloadPictures() {
 }
 
 Ref<Texture2D> TextureCache::textureForKey(const std::string& path) const {
-    auto it = textures_.find(path);
+    auto it = textures_.find(normalisedPath(path));
     return it == textures_.end() ? nullptr : it->second;
 }
 
-void TextureCache::addTexture(const std::string& key, Ref<Texture2D> texture) {
+void TextureCache::addTexture(const std::string& spelled, Ref<Texture2D> texture) {
+    const std::string key = normalisedPath(spelled);
     fromFiles_.erase(key);
     textures_[key] = std::move(texture);
 }
 
 void TextureCache::removeUnusedTextures() {
+    overBudget_ = false;
     // Bitmap fonts that no label shows hold their pages: let them go first.
     if (Engine::exists())
         Engine::get().fonts().removeUnusedFonts();
@@ -171,6 +206,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+    overBudget_ = false;
     fromFiles_.clear();
     textures_.clear();
 }

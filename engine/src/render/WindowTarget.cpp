@@ -104,19 +104,12 @@ void WindowTarget::setMinimumSize(int width, int height) {
 bool WindowTarget::setIcon(const std::string& assetPath) {
     // The icon is a picture from the install like any other, held to the same limits (SDL
     // keeps the straight colours an icon needs, where the game's decoder premultiplies them).
-    const FileUtils& files = Engine::get().files();
-    std::optional<std::vector<std::uint8_t>> bytes;
-    std::optional<std::string> refused;
-    if (const auto size = files.fileSize(assetPath); size && *size > limits::kMostPictureBytes) {
-        refused = "is " + std::to_string(*size) + " bytes, over the limit of " +
-                  std::to_string(limits::kMostPictureBytes);
-    } else if (!(bytes = files.readBinary(assetPath))) {
-        refused = "cannot be read";
-    } else {
-        refused = pictureRefused(*bytes);
-    }
+    const FileRead read = Engine::get().files().readAsset(assetPath, limits::kMostPictureBytes);
+    const std::optional<std::string> refused =
+        read ? pictureRefused(asBytes(read.bytes)) : std::optional<std::string>(read.why());
     SDL_RWops* source =
-        refused ? nullptr : SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        refused ? nullptr
+                : SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size()));
     SDL_Surface* icon = source ? IMG_Load_RW(source, 1) : nullptr;
     if (!icon) {
         logError("window: cannot read the icon %s: %s", assetPath.c_str(),

@@ -42,7 +42,13 @@ std::string syncFolderOf(const std::string& path) {
 
 std::string replace(const std::string& path, std::string_view contents) {
     const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made new, never opened through what stands there: a link planted at the temporary name
+    // would have the write go to the file it names. What an earlier write left (a crash, or
+    // such a link) goes first; unlinking a link leaves the file it names alone.
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT)
+        return failure("cannot remove the old", temporary);
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return failure("cannot create", temporary);
 

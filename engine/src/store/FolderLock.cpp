@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #define TT_HAS_FILE_LOCKS 1
 #endif
 
@@ -14,9 +15,16 @@ namespace engine {
 #if defined(TT_HAS_FILE_LOCKS)
 
 FolderLock::FolderLock(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0)
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
+    // A lock file another user left read-only still locks: flock needs no write access.
+    if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR))
+        fd_ = ::open(path.c_str(), O_RDONLY | kFlags);
+    if (fd_ < 0) {
+        state_ = State::Failed;
+        why_ = std::string("cannot open ") + path + ": " + std::strerror(errno);
         return;
+    }
     int result = 0;
     do {
         result = ::flock(fd_, LOCK_EX | LOCK_NB);
@@ -25,7 +33,12 @@ FolderLock::FolderLock(const std::string& path) {
         state_ = State::Held;
         return;
     }
-    state_ = errno == EWOULDBLOCK ? State::HeldElsewhere : State::Unavailable;
+    if (errno == EWOULDBLOCK) {
+        state_ = State::HeldElsewhere;
+    } else {
+        state_ = State::Failed;
+        why_ = std::string("cannot lock ") + path + ": " + std::strerror(errno);
+    }
     ::close(fd_);
     fd_ = -1;
 }

@@ -3,10 +3,8 @@
 #include <cassert>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <span>
-#include <sstream>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -40,27 +38,6 @@ std::optional<int> parseInteger(std::string_view text) {
     if (text.empty() || error != std::errc() || stop != end)
         return std::nullopt;
     return value;
-}
-
-enum class ReadResult { Read, Missing, Unreadable, TooLarge };
-
-ReadResult readWholeFile(const std::string& path, std::string* text) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        return error ? ReadResult::Unreadable : ReadResult::Missing;
-    }
-    // A saved game is a few hundred bytes; anything near the limit is not one.
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > limits::kMostStoreBytes)
-        return ReadResult::TooLarge;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream contents;
-    if (in)
-        contents << in.rdbuf();
-    if (!in || in.bad())
-        return ReadResult::Unreadable;
-    *text = contents.str();
-    return ReadResult::Read;
 }
 
 }  // namespace
@@ -101,13 +78,28 @@ void KeyValueStore::setInt(std::string_view key, int value) {
 
 void KeyValueStore::flush() {
     ensureLoaded();
-    if (inUseElsewhere_) {
+    if (savesNothing_) {
         notify(StoreEventKind::Flush, {}, 0);  // the copy that holds the folder saves
+        return;
+    }
+    // The reader sets aside a file past its limit: writing one would lose the whole progress at
+    // the next start. The file on disk stays as it was.
+    std::string text = serialise();
+    if (text.size() > limits::kMostStoreBytes) {
+        if (!tooLargeReported_) {
+            tooLargeReported_ = true;
+            logError(
+                "store: the progress takes %zu bytes, over the limit of %ju; %s is kept as "
+                "it was and this copy saves nothing more",
+                text.size(), limits::kMostStoreBytes, path().c_str());
+        }
+        raise(StoreProblem::CannotSave);
+        notify(StoreEventKind::Flush, {}, 0);
         return;
     }
     pending_ = false;
     // The browser tells of a kept file later; by then this store may be gone.
-    replaceFileAtomically(path(), serialise(),
+    replaceFileAtomically(path(), text,
                           [this, alive = std::weak_ptr<bool>(alive_)](const std::string& error) {
                               if (!alive.expired())
                                   finishFlush(error);
@@ -167,28 +159,40 @@ void KeyValueStore::ensureLoaded() {
     lock_ = std::make_unique<FolderLock>(path() + ".lock");
     if (lock_->state() == FolderLock::State::HeldElsewhere) {
         inUseElsewhere_ = true;
+        savesNothing_ = true;
         logError("store: %s is in use by another copy of the game; this copy saves nothing",
                  path().c_str());
         raise(StoreProblem::InUseByAnotherCopy);
+    } else if (lock_->state() == FolderLock::State::Failed) {
+        // Without the lock another copy may be saving unseen: writing would overwrite its wins.
+        savesNothing_ = true;
+        logError("store: %s; this copy saves nothing, progress is kept in memory only",
+                 lock_->why().c_str());
+        raise(StoreProblem::CannotSave);
     }
     load();
 }
 
 void KeyValueStore::load() {
-    std::string text;
-    switch (readWholeFile(path(), &text)) {
-        case ReadResult::Missing:
+    // A saved game is a few hundred bytes; anything near the limit is not one.
+    const FileRead read = readRegularFile(path(), limits::kMostStoreBytes);
+    switch (read.fault) {
+        case FileRead::Fault::Missing:
             return;
-        case ReadResult::Unreadable:
+        case FileRead::Fault::Unreadable:
             logError("store: cannot read %s; starting from defaults", path().c_str());
             return;
-        case ReadResult::TooLarge:
+        case FileRead::Fault::NotRegular:
+            moveAside("is not a regular file");
+            return;
+        case FileRead::Fault::TooLarge:
             moveAside(("is over the limit of " + std::to_string(limits::kMostStoreBytes) + " bytes")
                           .c_str());
             return;
-        case ReadResult::Read:
+        case FileRead::Fault::None:
             break;
     }
+    const std::string& text = read.bytes;
 
     if (std::optional<Entries> read = parse(text)) {
         entries_ = std::move(*read);

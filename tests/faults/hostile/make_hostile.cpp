@@ -4,6 +4,7 @@
 // The limits come from the engine's own headers, so a changed limit moves its files with it.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "engine/core/InputLimits.h"
 #include "engine/scene/ParticleSystem.h"
 #include "gesture/PathWriter.h"
+#include "gesture/SampleGestures.h"
 #include "script/PlayScript.h"
 
 namespace {
@@ -76,6 +78,43 @@ Bytes png(std::uint32_t width, std::uint32_t height, std::uint32_t rows) {
     return png;
 }
 
+// `bytes` zeros, deflated: a few kilobytes that inflate to megabytes.
+Bytes deflatedZeros(size_t bytes) {
+    const std::vector<Bytef> zeros(bytes, 0);
+    uLongf size = compressBound(static_cast<uLong>(bytes));
+    std::vector<Bytef> out(size);
+    compress2(out.data(), &size, zeros.data(), static_cast<uLong>(bytes), 9);
+    return Bytes(reinterpret_cast<const char*>(out.data()), size);
+}
+
+// The picture with compressed text chunks after its header until it holds `ancillary`
+// ancillary chunks in all (its own counted), zTXt and iTXt by turns, each of 8 MB of text.
+// A decoder that keeps its text chunks holds gigabytes.
+Bytes pngWithTextChunks(const Bytes& original, int ancillary) {
+    int own = 0;
+    for (size_t at = 8; at + 8 <= original.size();) {
+        const auto length =
+            static_cast<std::uint32_t>((static_cast<unsigned char>(original[at]) << 24) |
+                                       (static_cast<unsigned char>(original[at + 1]) << 16) |
+                                       (static_cast<unsigned char>(original[at + 2]) << 8) |
+                                       static_cast<unsigned char>(original[at + 3]));
+        own += (original[at + 4] & 0x20) != 0;
+        at += 12 + length;
+    }
+    const size_t afterHeader = 8 + 12 + 13;
+    Bytes chunks;
+    const Bytes text = deflatedZeros(8u << 20);
+    for (int i = own; i < ancillary; ++i) {
+        Bytes piece;
+        if (i % 2 == 0)
+            chunk(piece, "zTXt", Bytes("Comment\0\0", 9) + text);
+        else
+            chunk(piece, "iTXt", Bytes("Comment\0\1\0\0\0", 12) + text);
+        chunks += piece;
+    }
+    return original.substr(0, afterHeader) + chunks + original.substr(afterHeader);
+}
+
 // --- sounds --------------------------------------------------------------------------------------
 
 // Silent MPEG frames (header, then zeros) of MPEG-2.5, layer III, 8 kbit/s at 8000 Hz, mono:
@@ -100,16 +139,56 @@ Bytes mp3Filling(std::uintmax_t bytes) {
     return out;
 }
 
+Bytes le(std::uint32_t value, int bytes) {
+    Bytes out;
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+    return out;
+}
+
+// A WAV format chunk of PCM samples.
+Bytes wavFormat(std::uint32_t channels, std::uint32_t rate, std::uint32_t bits) {
+    return "fmt " + le(16, 4) + le(1, 2) + le(channels, 2) + le(rate, 4) +
+           le(rate * channels * bits / 8, 4) + le(channels * bits / 8, 2) + le(bits, 2);
+}
+
+// A WAV with two format chunks before 100 KB of samples: 50 Hz mono bytes, then 48 kHz stereo
+// 32-bit. By the second they play a quarter of a second; by the first, which the mixer took,
+// 2,000 s, 0.7 GB once decoded.
+Bytes wavTwoFormats() {
+    const Bytes body = "WAVE" + wavFormat(1, 50, 8) + wavFormat(2, 48000, 32) + "data" +
+                       le(100000, 4) + Bytes(100000, '\x80');
+    return "RIFF" + le(static_cast<std::uint32_t>(body.size()), 4) + body;
+}
+
+// A tracker module (ProTracker's four channels) whose title starts with an MPEG-2.5 layer II
+// frame header, as an MP3 would: one pattern of slow rows played 128 times, 85 minutes of
+// song. A mixer that takes it for a module decodes all of it: gigabytes.
+Bytes moduleBehindMpegHeader() {
+    Bytes out = Bytes("\xff\xe5\x10\xc0", 4) + Bytes(16, '\0');  // the title
+    // 31 samples of 30 bytes: the first one 2 KB long (in words), at full volume.
+    Bytes sample =
+        Bytes("tone", 4) + Bytes(18, '\0') + Bytes("\x04\x00\x00\x40\x00\x00\x00\x01", 8);
+    out += sample;
+    for (int i = 1; i < 31; ++i)
+        out += Bytes(22, '\0') + Bytes("\x00\x00\x00\x40\x00\x00\x00\x01", 8);
+    out += static_cast<char>(128);  // song length
+    out += static_cast<char>(127);  // restart
+    out += Bytes(128, '\0');        // every position plays pattern 0
+    out += "M.K.";
+    Bytes pattern(64 * 4 * 4, '\0');
+    // Row 0, channel 0: sample 1 at C-3 with speed 31 ticks a row.
+    pattern.replace(0, 4, Bytes("\x10\xd6\x1f\x1f", 4));
+    out += pattern;
+    for (int i = 0; i < 2048; ++i)
+        out += static_cast<char>(i % 64 < 32 ? 0x40 : -0x40);
+    return out;
+}
+
 // A WAV whose data chunk declares 4 GB behind a kilobyte of samples: 255 channels of 32-bit
 // samples at 192 kHz make that 22 seconds, within an effect's length. The mixer would ask for
 // the declared size in one allocation.
 Bytes wavDeclaringMore() {
-    const auto le = [](std::uint32_t value, int bytes) {
-        Bytes out;
-        for (int i = 0; i < bytes; ++i)
-            out += static_cast<char>((value >> (8 * i)) & 0xff);
-        return out;
-    };
     const std::uint32_t channels = 255, rate = 192000, bits = 32;
     const Bytes samples(1024, '\0');
     const Bytes body = "WAVEfmt " + le(16, 4) + le(1, 2) + le(channels, 2) + le(rate, 4) +
@@ -143,6 +222,15 @@ Bytes freeBitRateFrames(const Bytes& original) {
 
 // --- property lists, templates, fonts, layouts
 // ----------------------------------------------------
+
+// The sprite sheet with its frames under other names: readable, but without the frames the
+// game asks it for.
+Bytes sheetFramesRenamed(const Bytes& original) {
+    Bytes out = original;
+    for (size_t at = 0; (at = out.find("<key>transition", at)) != Bytes::npos;)
+        out.replace(at, 15, "<key>renamed");
+    return out;
+}
 
 // A chain of `levels` dictionaries, one inside the other.
 Bytes nestedDicts(int levels) {
@@ -197,6 +285,46 @@ Bytes templatesNesting(const Bytes& original, int depth) {
     return original.substr(0, 1) + deep + original.substr(1);
 }
 
+// The template file with its templates turned into 7,000 that cannot match any stroke (empty,
+// one point, all one point, a level or an upright line, by turns), every one named "Star".
+Bytes templatesUnmatchable() {
+    const char* const kinds[] = {
+        R"({"name":"Star","path":[]})",
+        R"({"name":"Star","path":[{"x":5,"y":5}]})",
+        R"({"name":"Star","path":[{"x":5,"y":5},{"x":5,"y":5},{"x":5,"y":5}]})",
+        R"({"name":"Star","path":[{"x":1,"y":5},{"x":9,"y":5}]})",
+        R"({"name":"Star","path":[{"x":3,"y":1},{"x":3,"y":9}]})",
+    };
+    Bytes out = "[";
+    for (int i = 0; i < 7000; ++i) {
+        if (i > 0)
+            out += ',';
+        out += kinds[i % 5];
+    }
+    return out + "]\n";
+}
+
+// A stroke file of the built-in "Star" template's points, moved into round 14's sky: what the
+// recognizer knows as a star with no template file at all.
+Bytes builtInStarStroke() {
+    const Gesture::Path2D star = Gesture::SampleGestures::getGestureStar();
+    double left = star.front().x, right = left, bottom = star.front().y, top = bottom;
+    for (const Gesture::Point2D& p : star) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    Bytes out = "[";
+    for (const Gesture::Point2D& p : star) {
+        if (out.size() > 1)
+            out += ',';
+        out += "{\"x\":" + std::to_string(480 + p.x - (left + right) / 2) +
+               ",\"y\":" + std::to_string(440 + p.y - (bottom + top) / 2) + "}";
+    }
+    return out + "]\n";
+}
+
 // The font with characters added after its own (code points past the Basic Multilingual Plane,
 // which it does not have) up to `glyphs` in all.
 Bytes fontWithGlyphs(const Bytes& original, int glyphs) {
@@ -236,6 +364,52 @@ Bytes particlesAsking(const Bytes& original, int count) {
     if (key == Bytes::npos || open == Bytes::npos || close == Bytes::npos)
         return original;
     return original.substr(0, open) + "<integer>" + std::to_string(count) + original.substr(close);
+}
+
+// --- the store -----------------------------------------------------------------------------------
+
+// The saved progress (a whole store: header, entries, the end line that counts them) with
+// entries added until it is as near its size limit as one more line allows: readable, and past
+// the limit once the game adds a win to it.
+Bytes storeFull(const Bytes& original) {
+    std::istringstream lines(original);
+    Bytes out;
+    int entries = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("# end ", 0) == 0)
+            break;
+        entries += line.rfind('#', 0) != 0;
+        out += line + '\n';
+    }
+    for (int i = 0;; ++i) {
+        const Bytes line = "filler" + std::to_string(i) + "=int:1\n";
+        if (out.size() + line.size() + 16 > limits::kMostStoreBytes)
+            return out + "# end " + std::to_string(entries) + '\n';
+        out += line;
+        ++entries;
+    }
+}
+
+// --- layouts -------------------------------------------------------------------------------------
+
+// The layout with forty sprites more behind its first node, all of one picture, the largest
+// shipped (the double set's transition sheet, 20 MB of pixels), each spelling its path another
+// way: "tps@2x/transition.png", "tps@2x/./transition.png", "tps@2x/././transition.png"...
+// A cache keyed on the spelling decodes it forty times, 0.8 GB.
+Bytes layoutSpellingOnePicture(const Bytes& original) {
+    const size_t children = original.find("\"children\": [");
+    if (children == Bytes::npos)
+        return original;
+    Bytes sprites;
+    for (int i = 0; i < 40; ++i) {
+        Bytes spelled = "tps@2x/";
+        for (int j = 0; j < i; ++j)
+            spelled += "./";
+        sprites += "{\"type\": \"Sprite\", \"image\": \"" + spelled +
+                   "transition.png\", \"position\": [480, 320], \"visible\": false},";
+    }
+    const size_t after = children + 13;
+    return original.substr(0, after) + sprites + original.substr(after);
 }
 
 // The limit on the size of the file a reader reads, by the file's name.
@@ -284,6 +458,22 @@ int main(int argc, char** argv) {
         {"at-pixels", [&] { return png(side, pixelRows, pixelRows); }},
         {"past-pixels", [&] { return png(side, pixelRows + 1, pixelRows + 1); }},
         {"bomb-picture", [&] { return png(20000, 20000, 64); }},
+        // A picture of a format the game does not ship: a progressive JPEG (start of image,
+        // JFIF header, a progressive frame header) whose scan is repeated to the size limit. Its
+        // decoder worked 2.8 ms a scan.
+        {"jpeg",
+         [&] {
+             Bytes out("\xff\xd8\xff\xe0\x00\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20);
+             out += Bytes("\xff\xc2\x00\x0b\x08\x00\x40\x00\x40\x01\x01\x11\x00", 13);
+             const Bytes scan("\xff\xda\x00\x08\x01\x01\x00\x00\x3f\x00\x00\x00\x00\x00", 14);
+             while (out.size() + scan.size() < (1u << 20))
+                 out += scan;
+             return out + "\xff\xd9";
+         }},
+        // Compressed text chunks: as many ancillary chunks as a picture may hold, and one more.
+        {"at-text-chunks", [&] { return pngWithTextChunks(original, limits::kMostPictureChunks); }},
+        {"past-chunks",
+         [&] { return pngWithTextChunks(original, limits::kMostPictureChunks + 1); }},
         // Property lists and the template file: nesting at and just past the limit, and as
         // far past it as their size limits allow (tens of thousands of levels).
         {"at-depth",
@@ -303,6 +493,11 @@ int main(int argc, char** argv) {
              return endsWith(name, ".json") ? templatesNesting(original, 100000)
                                             : plistDeepest(original);
          }},
+        {"unmatchable", templatesUnmatchable},
+        {"at-spellings", [&] { return layoutSpellingOnePicture(original); }},
+        // A sheet without the frames asked for (every transition of the route asks again).
+        {"frames-renamed", [&] { return sheetFramesRenamed(original); }},
+        {"built-in-star", builtInStarStroke},
         // Particle files: a pool at and just past the most particles a system keeps.
         {"at-particles", [&] { return particlesAsking(original, engine::kMostParticles); }},
         {"past-particles", [&] { return particlesAsking(original, engine::kMostParticles + 1); }},
@@ -327,8 +522,12 @@ int main(int argc, char** argv) {
         {"past-length", [&] { return mp3Playing(limits::kMostEffectSeconds + 0.2); }},
         {"bomb-sound", [&] { return mp3Filling(limits::kMostEffectBytes - 1024); }},
         {"bomb-wav", wavDeclaringMore},
+        {"two-formats", wavTwoFormats},
+        {"module", moduleBehindMpegHeader},
         {"frame-stub", [&] { return firstFrameStub(original); }},
         {"bomb-free-frames", [&] { return freeBitRateFrames(original); }},
+        // The store: whole, and so near its limit that one win takes it past.
+        {"full", [&] { return storeFull(original); }},
     };
     const auto maker = makers.find(kind);
     if (maker == makers.end()) {

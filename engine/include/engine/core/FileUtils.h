@@ -3,17 +3,45 @@
 // Assets are addressed by relative paths ("ccb/Round1_960x640.ccbi", "wav/win.mp3"). They are
 // looked up in the search paths, in order; the first folder that holds the file wins. The game
 // adds its Resources/ folder at start-up. The writable directory is where per-user data lives.
+//
+// Every file from outside is read through readRegularFile(): a FIFO, a device or a folder in
+// place of a file would block the game or never end, so only regular files are read, opened
+// without blocking and checked on the open file before a byte is read.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/FileArrivals.h"
 
 namespace engine {
+
+/// What reading one file came to: its bytes, or why they were not read.
+struct FileRead {
+    enum class Fault { None, Missing, NotRegular, TooLarge, Unreadable };
+    Fault fault = Fault::None;
+    std::uintmax_t size = 0;  // the file's size, for a regular file
+    std::uintmax_t most = 0;  // the limit it was read under
+    std::string bytes;
+
+    explicit operator bool() const { return fault == Fault::None; }
+    /// Why the file was not read, as the end of a sentence about it ("is not a regular file").
+    std::string why() const;
+};
+
+/// The bytes of a file read as text, for the decoders that take bytes.
+inline std::span<const std::uint8_t> asBytes(std::string_view bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+/// Reads the file at `path` as it is (no asset lookup) when it is a regular file of at most
+/// `most` bytes.
+FileRead readRegularFile(const std::string& path, std::uintmax_t most);
 
 class FileUtils {
   public:
@@ -23,19 +51,18 @@ class FileUtils {
     void addSearchPath(std::string folder);
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 
-    /// The full path of an asset: the first search path that holds it, or the name itself when
-    /// it is absolute or found nowhere (so a later open fails with that name in the message).
+    /// The full path of an asset: the first search path that holds it; else where the first
+    /// search path would hold it (so a later open fails with that name in the message). Never
+    /// a path outside them: empty for a name that climbs out ("../x"). An absolute name is
+    /// itself.
     std::string fullPathForFilename(const std::string& name) const;
-    /// True when the asset exists in a search path (or as an absolute path).
+    /// True when the asset is a regular file in a search path (or at an absolute path).
     bool isFileExist(const std::string& name) const;
 
-    /// The whole file as text, or nothing when it cannot be read. `name` is resolved first.
+    /// The asset `name` (resolved first) when it is a regular file of at most `most` bytes.
+    FileRead readAsset(const std::string& name, std::uintmax_t most) const;
+    /// The whole asset as text, or nothing when it is no regular file or cannot be read.
     std::optional<std::string> readText(const std::string& name) const;
-    /// The whole file as bytes, or nothing when it cannot be read. `name` is resolved first.
-    std::optional<std::vector<std::uint8_t>> readBinary(const std::string& name) const;
-    /// The size of the file in bytes, or nothing when it cannot be found. Readers check it
-    /// against their limits before reading a byte.
-    std::optional<std::uintmax_t> fileSize(const std::string& name) const;
 
     /// The per-user writable directory, ending with '/'. Created on first use.
     std::string writablePath() const;

@@ -3,15 +3,23 @@
 // error line naming the file and the limit, and the game goes on as for any broken file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine::limits {
 
-// Pictures (PNG, JPEG): checked on the declared size, before a pixel is decoded. A side is
-// also held to the renderer's own largest texture (see mostTextureSide()).
+// Pictures (PNG only: a file of another format is refused by its signature): checked on the
+// declared size, before a pixel is decoded. A side is also held to the renderer's own largest
+// texture (see mostTextureSide()). Ancillary chunks (all but the header, the pixel stream and
+// the end) are counted as well: text chunks are passed over, but each is still a pass.
 inline constexpr int kMostPictureSide = 4096;  // shipped: 3852 x 1284 (the double set's sheet)
 inline constexpr std::int64_t kMostPicturePixels = 8 * 1024 * 1024;  // 32 MiB; shipped: 4.95 M
 inline constexpr std::uintmax_t kMostPictureBytes = 16u << 20;       // shipped: 191 KB
+inline constexpr int kMostPictureChunks = 64;                        // shipped: 3
+// The pixels of every picture held at once (the cache of textures): a picture past it is not
+// shown. Shipped: 10 MB at most at once over the whole game (the plain set; the double set
+// has four times the pixels).
+inline constexpr std::size_t kMostTextureBytes = 128u << 20;
 
 // Property lists (sprite sheets, particle files).
 inline constexpr std::uintmax_t kMostPropertyListBytes = 1u << 20;  // shipped: 1.9 KB

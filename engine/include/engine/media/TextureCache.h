@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/InputLimits.h"
 #include "engine/media/Texture2D.h"
 
 namespace engine {
@@ -38,20 +39,24 @@ class TextureCache {
     TextureCache();
     ~TextureCache();
 
-    /// The texture of an image asset, loaded on first use. A missing or unreadable picture, or
-    /// one past the limits (limits::kMostPictureBytes, its declared size against
-    /// mostTextureSide() and limits::kMostPicturePixels), gives a magenta placeholder and one
-    /// error line naming the path (once, however often it is asked for).
+    /// The texture of an image asset, loaded on first use and cached by its normalised path.
+    /// A missing or unreadable picture, or one past the limits (limits::kMostPictureBytes, its
+    /// declared size against mostTextureSide() and limits::kMostPicturePixels), gives a magenta
+    /// placeholder and one error line naming the path (once, however often it is asked for).
+    /// So does a picture that would take the cache past its budget (one line until pictures
+    /// are let go).
     Ref<Texture2D> addImage(const std::string& path);
-    /// The cached texture of `path`, or empty.
+    /// The cached texture of `path` (normalised), or empty.
     Ref<Texture2D> textureForKey(const std::string& path) const;
-    /// Caches a texture made in code under a key.
+    /// Caches a texture made in code under a key (normalised as a path).
     void addTexture(const std::string& key, Ref<Texture2D> texture);
     /// Drops every texture that nothing but the cache still uses.
     void removeUnusedTextures();
     void removeAllTextures();
 
     size_t textureCount() const { return textures_.size(); }
+    /// The most bytes of pixels the cache holds at once (limits::kMostTextureBytes unless set).
+    void setMemoryBudget(size_t bytes) { budget_ = bytes; }
     /// Bytes of pixels held by the cached textures.
     size_t memoryBytes() const;
 
@@ -77,13 +82,21 @@ class TextureCache {
     float scaleToLoad(const std::string& path) const;
     /// The pixels of one file, held to the limits; nothing with `why` when it cannot be read.
     std::optional<DecodedImage> read(const std::string& file, std::string* why) const;
+    void reportOnce(const std::string& path, const std::string& why);
+    /// True when `bytes` more pixels keep the cache within its budget.
+    bool withinBudget(const std::string& path, size_t bytes);
 
     std::map<std::string, Ref<Texture2D>> textures_;
     std::set<std::string> fromFiles_;  // keys of the textures that load() made
     std::set<std::string> reportedFiles_;
     float pictureScale_ = 1;
     bool doubleSetAlone_ = false;
+    size_t budget_ = limits::kMostTextureBytes;
+    bool overBudget_ = false;  // the budget's line is said
 };
+
+/// `path` as the cache keys it: "image//a/../b.png" is "image/b.png".
+std::string normalisedPath(const std::string& path);
 
 /// A small magenta picture that stands in for one that could not be loaded.
 Ref<Texture2D> makePlaceholderTexture(const std::string& path);

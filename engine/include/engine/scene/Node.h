@@ -45,6 +45,10 @@ class Node : public Object {
     /// The custom class that a layout named for this node, or its type name.
     std::string_view className() const;
     void setCustomClassName(std::string name) { customClassName_ = std::move(name); }
+    /// Marks the node as a stand-in for what a layout could not read (its file or loader),
+    /// which the reader has reported: whoever binds it need not report it again.
+    void markStandIn() { standIn_ = true; }
+    bool isStandIn() const { return standIn_; }
 
     // --- transform -------------------------------------------------------------------------
     void setPosition(Vec2 position);
@@ -230,6 +234,7 @@ class Node : public Object {
     Ref<Object> userObject_;
 
     bool visible_ = true;
+    bool standIn_ = false;
     Color3B color_ = Color3B::white();
     std::uint8_t opacity_ = 255;
     bool cascadeColor_ = false;

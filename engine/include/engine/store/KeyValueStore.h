@@ -19,7 +19,9 @@
 //
 // One running copy of the game owns a save folder: the store locks "store.txt.lock" beside its
 // file when it is first used (where the platform has file locks). A second copy on the same
-// folder reads the progress but writes nothing, so it cannot overwrite the first one's wins.
+// folder reads the progress but writes nothing, so it cannot overwrite the first one's wins;
+// nor does a copy that cannot take the lock for any other reason. The store never writes a
+// file its own reader would refuse (one past limits::kMostStoreBytes): it keeps the old one.
 #pragma once
 
 #include <functional>
@@ -50,7 +52,8 @@ struct StoreEvent {
 enum class StoreProblem {
     /// Another running copy of the game holds the save folder: this one saves nothing.
     InUseByAnotherCopy,
-    /// The save folder cannot be written (read-only, full): progress is kept in memory only.
+    /// The save folder cannot be written (read-only, full, no lock to be had) or the progress
+    /// has grown past what the store reads back: progress is kept in memory only.
     CannotSave,
 };
 
@@ -126,6 +129,8 @@ class KeyValueStore {
     Observer observer_;
     std::unique_ptr<FolderLock> lock_;
     bool inUseElsewhere_ = false;
+    bool savesNothing_ = false;  // held elsewhere, or the lock could not be taken
+    bool tooLargeReported_ = false;
     ProblemHandler problemHandler_;
     /// Per problem: met this run, and told to the handler.
     bool met_[2] = {};
