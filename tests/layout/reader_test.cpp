@@ -108,6 +108,21 @@ TEST_F(ReaderTest, BuildsEveryKindOfNodeWithItsProperties) {
     EXPECT_TRUE(manager->timelineNames().empty());
 }
 
+TEST_F(ReaderTest, TagsAndZOrdersPastAnIntAreHeldToOne) {
+    // Found by the fuzzer: a number past an int's range, cast as it was, is undefined behaviour.
+    auto root = read(R"({"root": {"type": "Node", "children": [
+      {"type": "Node", "name": "far", "tag": 1e300, "z": -1e300},
+      {"type": "Node", "name": "near", "tag": -3e9, "z": 3e9}]}})");
+    ASSERT_TRUE(root);
+    Node* far = root->findDescendantByName("far");
+    Node* near = root->findDescendantByName("near");
+    ASSERT_TRUE(far && near);
+    EXPECT_GT(far->getTag(), 2'000'000'000);
+    EXPECT_LT(far->getZOrder(), -2'000'000'000);
+    EXPECT_LT(near->getTag(), -2'000'000'000);
+    EXPECT_GT(near->getZOrder(), 2'000'000'000);
+}
+
 TEST_F(ReaderTest, SpriteShowsAFrameOfTheSpriteFrameCache) {
     auto sheet = runtime.textures().textureForKey("image/boy2.png");
     auto frame = SpriteFrame::create(sheet, {0, 0, 25, 30});

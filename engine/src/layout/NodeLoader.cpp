@@ -7,6 +7,13 @@
 #include "layout/kinds/KindLoader.h"
 
 namespace engine {
+namespace {
+// A layout's number as a tag or a z-order: held to what an int holds (the fuzzer wrote 1e300).
+int wholeNumber(float number) {
+    constexpr float kMost = 2147483520.f;  // the largest float below 2^31
+    return static_cast<int>(std::clamp(number, -kMost, kMost));
+}
+}  // namespace
 
 const Json* NodeProperties::find(std::string_view key) const {
     const Json& description = entry();
@@ -58,10 +65,10 @@ bool NodeLoader::applyNodeProperty(Node& node, std::string_view key, const Json&
             node.setOpacity(static_cast<std::uint8_t>(std::clamp(number, 0.f, 255.f)));
     } else if (key == "tag") {
         if (properties.readNumber(key, value, number))
-            node.setTag(static_cast<int>(number));
+            node.setTag(wholeNumber(number));
     } else if (key == "z") {
         if (properties.readNumber(key, value, number))
-            node.setZOrder(static_cast<int>(number));
+            node.setZOrder(wholeNumber(number));
     } else if (key == "name") {
         if (properties.readString(key, value, text))
             node.setName(text);
