@@ -183,6 +183,7 @@
   const streamed = new Map(); // bytes of the parts on their way, by url
   let pictures = '1x'; // the picture set the page fetches
   let gameFilesReady = false;
+  let grewToDouble = false; // the page started with the plain pictures and grew past them
   const earlyFiles = []; // arrived before the game's file system was there
 
   const otherSet = (set) => (set === '2x' ? '1x' : '2x');
@@ -218,7 +219,8 @@
         if (gameFilesReady) writeFiles(files);
         else earlyFiles.push(...files);
         arrivedParts.add(part.url);
-        if (part.files.some((path) => path.includes('@2x/')) && gameFilesReady && Module._tt_web_pictures_arrived) {
+        // A page grown past the plain set shows each screen's double pictures once they come.
+        if (grewToDouble && part.url.includes('-2x.') && Module._tt_web_pictures_arrived) {
           Module._tt_web_pictures_arrived();
         }
         return files;
@@ -572,6 +574,7 @@
   window.addEventListener('resize', () => {
     if (pictures === '1x' && pictureSet() === '2x' && gameFilesReady) {
       pictures = '2x';
+      grewToDouble = true;
       streamTheRest();
     }
   });
