@@ -1,7 +1,10 @@
 #include "LayoutLayer.h"
 
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/media/TextureCache.h"
+#include "engine/scene/Menu.h"
 
 LayoutLayer::LayoutLayer(std::string source) : m_members(std::move(source)) {}
 
@@ -16,6 +19,31 @@ LayoutLayer::~LayoutLayer() {
 bool LayoutLayer::onAssignLayoutMember(engine::Object* target, const std::string& memberName,
                                        engine::Node* node) {
     return target == this && m_members.bind(memberName, node);
+}
+
+void LayoutLayer::holdButtonsWhileOpening(float seconds) {
+    // Only the menus enabled now come back: one the screen turned off stays off.
+    std::vector<engine::WeakRef<engine::Menu>> held;
+    std::vector<engine::Node*> pending = {this};
+    while (!pending.empty()) {
+        engine::Node* node = pending.back();
+        pending.pop_back();
+        if (auto* menu = dynamic_cast<engine::Menu*>(node); menu && menu->isEnabled()) {
+            menu->setEnabled(false);
+            held.emplace_back(menu);
+        }
+        for (const auto& child : node->getChildren())
+            pending.push_back(child.get());
+    }
+    scheduleOnce(
+        "openingHold",
+        [held](float) {
+            for (const auto& weak : held) {
+                if (engine::Menu* menu = weak.get())
+                    menu->setEnabled(true);
+            }
+        },
+        seconds);
 }
 
 void LayoutLayer::addMenuSelector(std::string name, std::function<void(engine::MenuItem*)> action) {

@@ -43,6 +43,10 @@ class LayoutLayer : public engine::Layer,
     /// that to its round).
     void setPurgesTexturesWhenDestroyed(bool purge) { purgeTextures_ = purge; }
 
+    /// For `seconds` from now the screen's buttons take no press: the second click of a double
+    /// click that opened the screen would otherwise press whatever sits under it.
+    void holdButtonsWhileOpening(float seconds);
+
     /// True when the layout gave every member (a missing one was logged when it was read).
     bool allMembersBound() const { return m_members.allBound(); }
 

@@ -12,6 +12,13 @@
 #include "engine/director/Transition.h"
 #include "engine/store/KeyValueStore.h"
 
+namespace {
+// Back on the title from a round, a second back key close behind the one that left the round
+// was meant for the round too, and would quit the game. A quick double press of a key comes
+// well within this.
+constexpr float kReturnBackKeyHoldSeconds = 0.5f;
+}  // namespace
+
 engine::Ref<MainScene> MainScene::create() {
     return engine::make<MainScene>();
 }
@@ -35,6 +42,12 @@ void MainScene::onEnter() {
     LayoutLayer::onEnter();
     choice_.reopen();
     setBackKeyEnabled(true);
+    if (enteredBefore_) {
+        backKeyHeld_ = true;
+        scheduleOnce(
+            "backKeyHold", [this](float) { backKeyHeld_ = false; }, kReturnBackKeyHoldSeconds);
+    }
+    enteredBefore_ = true;
     MusicManager* music = MusicManager::getInstance();
     music->preloadWav(MusicManager::kTitleEffects);
     music->playMainBackMusic();
@@ -50,7 +63,7 @@ void MainScene::onEnter() {
 }
 
 void MainScene::onBackKey() {
-    if (MessageBoxLayer::isShown() || !choice_.take())
+    if (MessageBoxLayer::isShown() || backKeyHeld_ || !choice_.take())
         return;
     engine::logDebug("back");
     engine::Engine::get().director().end();

@@ -26,6 +26,10 @@ class MainScene : public LayoutLayer, public SceneFactory<MainScene> {
   private:
     engine::Ref<engine::Sprite> m_spLight;
     FirstChoice choice_;
+    /// The title has been on the stage before: it is coming back (a round or the intro popped).
+    bool enteredBefore_ = false;
+    /// The back key is held off while the title comes back.
+    bool backKeyHeld_ = false;
 };
 
 using MainSceneLoader = LayoutLoader<MainScene>;

@@ -137,6 +137,10 @@ void MenuLayer::menuReurn() {
 }
 
 void MenuLayer::menuTitp() {
+    // The second click of a double click comes while the panel the first bought slides in: it
+    // would spend another bulb on the same tip, unseen.
+    if (tipPanel_ && tipPanel_->numberOfRunningActions() > 0)
+        return;
     MusicManager::getInstance()->playMenuSelectWav();
     const auto& table = deviceIsChinese() ? strTitp_cn : strTitp_en;
     if (round_ < 1 || round_ > RoundSceneMgr::kRoundCount)

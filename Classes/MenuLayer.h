@@ -23,7 +23,8 @@ class MenuLayer : public LayoutLayer, public SceneFactory<MenuLayer> {
     void onLayoutLoaded(engine::Node* node) override;
     /// Return: click, then leave the round like the back key.
     void menuReurn();
-    /// Tip: click, then the tip of the menu's round in the device language.
+    /// Tip: click, then the tip of the menu's round in the device language; nothing while the
+    /// tip panel still slides in.
     void menuTitp();
     /// Spends a bulb and slides in the panel with `text`, or shows the no-bulb message.
     void showTitp(const char* text);

@@ -8,6 +8,13 @@
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 
+namespace {
+// Each page's continue sits where the button that opened it was, so the second press of a
+// double click lands on it within a few frames of the page opening. It is held off; a press a
+// tenth of a second after the page opened (six frames) is taken.
+constexpr float kOpeningHoldSeconds = 0.08f;
+}  // namespace
+
 engine::Ref<Welcom> Welcom::create() {
     return engine::make<Welcom>();
 }
@@ -28,6 +35,7 @@ void Welcom::onEnter() {
     MusicManager::getInstance()->playWelcomBackMusic();
     LayoutLayer::onEnter();
     setTouchEnabled(true);
+    holdButtonsWhileOpening(kOpeningHoldSeconds);
 }
 
 void Welcom::menuContinue() {
@@ -63,6 +71,7 @@ void Welcom2::onEnter() {
     MusicManager::getInstance()->playPoof();
     LayoutLayer::onEnter();
     setTouchEnabled(true);
+    holdButtonsWhileOpening(kOpeningHoldSeconds);
 }
 
 void Welcom2::menuContinue() {

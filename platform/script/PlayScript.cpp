@@ -100,6 +100,8 @@ class LineParser {
             return fingerCommand(Op::Move, true, "move TARGET [finger N] [over SECONDS]");
         if (verb == "up")
             return fingerCommand(Op::Up, false, "up [TARGET] [finger N]");
+        if (verb == "cancel")
+            return fingerCommand(Op::Cancel, false, "cancel [TARGET] [finger N]");
         if (verb == "drag")
             return drag();
         if (verb == "stroke")

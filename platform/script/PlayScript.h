@@ -3,6 +3,7 @@
 //   wait SECONDS                         tap TARGET [hold SECONDS]
 //   down TARGET [finger N]               move TARGET [finger N] [over SECONDS]
 //   up [TARGET] [finger N]               drag TARGET to TARGET [over SECONDS]
+//   cancel [TARGET] [finger N]
 //   stroke FILE                          follow TARGET [finger N] for SECONDS
 //   back                                 screenshot FILE.png
 //   expect scene CLASS                   expect visible TARGET / expect hidden TARGET
@@ -40,6 +41,8 @@ enum class Op {
     Down,
     Move,
     Up,
+    /// The system took the finger away (the window lost it): a cancel, not a release.
+    Cancel,
     Drag,
     Stroke,
     Follow,
@@ -63,7 +66,8 @@ struct Command {
     Op op = Op::Wait;
     int line = 0;        // 1-based line in the script
     std::string source;  // the line as written
-    Target target;       // tap, down, move, up (optional), drag (from), follow, visible/hidden
+    Target target;       // tap, down, move, up and cancel (optional), drag (from), follow,
+                         // visible/hidden
     Target to;           // drag
     bool hasTarget = false;
     double seconds = 0;  // wait, hold, over, for

@@ -17,7 +17,7 @@
 
 namespace script {
 namespace {
-constexpr int kBegan = 0, kMoved = 1, kEnded = 2;
+constexpr int kBegan = 0, kMoved = 1, kEnded = 2, kCancelled = 3;
 constexpr double kDefaultDragSeconds = 0.25;
 
 int framesFor(double seconds) {
@@ -122,9 +122,11 @@ void ScriptRunner::touch(int finger, int phase, engine::Vec2 at) {
         engine::Touch& current = fingers_[finger];
         current.moveTo(at);
         const engine::Touch copy = current;
-        if (phase == kEnded)
+        if (phase != kMoved)
             fingers_.erase(finger);
-        dispatcher.dispatch(phase == kMoved ? engine::TouchPhase::Moved : engine::TouchPhase::Ended,
+        dispatcher.dispatch(phase == kMoved   ? engine::TouchPhase::Moved
+                            : phase == kEnded ? engine::TouchPhase::Ended
+                                              : engine::TouchPhase::Cancelled,
                             copy);
     }
     services_.stepFrame();
@@ -156,6 +158,7 @@ ScriptRunner::Outcome ScriptRunner::execute(const Command& command) {
         {Op::Down, &ScriptRunner::down},
         {Op::Move, &ScriptRunner::move},
         {Op::Up, &ScriptRunner::up},
+        {Op::Cancel, &ScriptRunner::up},
         {Op::Drag, &ScriptRunner::drag},
         {Op::Stroke, &ScriptRunner::stroke},
         {Op::Follow, &ScriptRunner::follow},
@@ -230,7 +233,7 @@ ScriptRunner::Outcome ScriptRunner::up(const Command& command) {
             return fail(command, why);
         at = *resolved;
     }
-    touch(command.finger, kEnded, at);
+    touch(command.finger, command.op == Op::Cancel ? kCancelled : kEnded, at);
     return Outcome::Ok;
 }
 

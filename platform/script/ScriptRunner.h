@@ -54,6 +54,7 @@ class ScriptRunner {
     Outcome tap(const Command& command);
     Outcome down(const Command& command);
     Outcome move(const Command& command);
+    /// up and cancel.
     Outcome up(const Command& command);
     Outcome drag(const Command& command);
     Outcome stroke(const Command& command);

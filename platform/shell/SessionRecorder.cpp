@@ -60,8 +60,9 @@ void SessionRecorder::onEvent(const script::Event& event) {
     } else if (phase == "end") {
         write(frame, "up " + point(event.fields) + finger);
     } else {
-        // A script has no cancel: the window took the finger away (it lost the focus).
-        write(frame, "up " + point(event.fields) + finger + "  # cancelled by the window");
+        // The window took the finger away (minimised while it was down): no button under it
+        // may fire on the replay either.
+        write(frame, "cancel " + point(event.fields) + finger);
     }
 }
 

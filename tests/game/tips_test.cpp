@@ -24,11 +24,12 @@ class TipsTest : public GameTest {
         clock.step();
         scene = engine.director().getRunningScene();
     }
+    /// Presses the tip button and lets the panel it brings land.
     void pressTip() {
         findFirst<engine::MenuItem>(scene, [](engine::MenuItem& item) {
             return item.getSelectorName() == "menuTitp";
         })->activate();
-        clock.step();
+        clock.advance(0.25);
     }
     std::string tipShown() {
         auto* label = findFirst<engine::LabelTTF>(scene, [](engine::LabelTTF&) { return true; });

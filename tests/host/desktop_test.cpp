@@ -210,6 +210,60 @@ TEST_F(DesktopTest, ARecordedWindowSessionReplaysHeadlessToTheSameEventLog) {
         << ::testing::PrintToString(replayed);
 }
 
+// A button held when the window is minimised fires neither in the window nor on the replay:
+// the recording writes the finger the window took away as a cancel, not a release.
+TEST_F(DesktopTest, ATouchTheWindowCancelsIsRecordedAsACancel) {
+    const fs::path recording = scratch_.path / "session.play";
+    const fs::path windowLog = scratch_.path / "window.jsonl";
+    options_.record = recording.string();
+    options_.events = windowLog.string();
+    if (!openWindow())
+        GTEST_SKIP() << "SDL gives no window with an OpenGL ES 2.0 context on this machine";
+    frames(60);
+    const auto [x, y] = windowPointOf("menuSelect");
+    pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    frames(10);
+    SDL_Event window{};
+    window.window.type = SDL_WINDOWEVENT;
+    window.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    push(window);
+    frames(10);
+    window.window.event = SDL_WINDOWEVENT_RESTORED;
+    push(window);
+    pushMouse(SDL_MOUSEBUTTONUP, x, y);
+    frames(60);
+    const std::vector<script::Event> played = host_->events().events();
+    const auto cancel = std::find_if(played.begin(), played.end(), [](const script::Event& e) {
+        return e.type == "touch" && e.fields["phase"] == "cancel";
+    });
+    ASSERT_NE(cancel, played.end());
+    const double cancelledAt = cancel->t;
+    EXPECT_EQ(
+        engine::Engine::get().director().getRunningScene()->getChildren().front()->className(),
+        std::string_view("MainScene"));
+    closeWindow();
+
+    std::string error;
+    const std::optional<std::string> text = shell::readPlayScript(recording.string(), &error);
+    ASSERT_TRUE(text) << error;
+    EXPECT_NE(text->find("\ncancel "), std::string::npos) << *text;
+    const fs::path replayLog = scratch_.path / "replay.jsonl";
+    const std::string command = std::string(TT_BINARY_DIR "/platform/twenty-tricks") +
+                                " --headless --script " + recording.string() + " --save-dir " +
+                                (scratch_.path / "replay-save").string() + " --events " +
+                                replayLog.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << *text;
+    // The store's flush on minimising is the window's own, not the player's.
+    auto withoutStore = [cancelledAt](const fs::path& file) {
+        std::vector<std::string> lines = comparableLines(file, cancelledAt + 1.0 / 60);
+        std::erase_if(lines, [](const std::string& line) {
+            return line.find("\"type\":\"store\"") != std::string::npos;
+        });
+        return lines;
+    };
+    EXPECT_EQ(withoutStore(replayLog), withoutStore(windowLog)) << *text;
+}
+
 TEST_F(DesktopTest, TheMKeyTurnsTheSoundOffAndOnSaysSoAndKeepsTheChoice) {
     if (!openWindow())
         GTEST_SKIP() << "SDL gives no window with an OpenGL ES 2.0 context on this machine";

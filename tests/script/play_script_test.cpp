@@ -33,12 +33,14 @@ expect timeline fail
 mark
 dump tree.json
 expect quit
+cancel
+cancel @m_key finger 2
 )";
     script::ParseError error;
     auto parsed = parsePlayScript(text, &error);
     ASSERT_TRUE(parsed) << error.line << ": " << error.message;
     const auto& c = parsed->commands;
-    ASSERT_EQ(c.size(), 24u);
+    ASSERT_EQ(c.size(), 26u);
     EXPECT_EQ(c[0].op, Op::Wait);
     EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
     EXPECT_EQ(c[0].line, 2);
@@ -62,6 +64,10 @@ expect quit
     EXPECT_EQ(c[17].value, "3");
     EXPECT_EQ(c[22].op, Op::Dump);
     EXPECT_EQ(c[23].op, Op::ExpectQuit);
+    EXPECT_EQ(c[24].op, Op::Cancel);
+    EXPECT_FALSE(c[24].hasTarget);
+    EXPECT_EQ(c[25].target.path, (std::vector<std::string>{"m_key"}));
+    EXPECT_EQ(c[25].finger, 2);
 }
 
 TEST(PlayScript, MalformedLinesNameTheLine) {
@@ -82,6 +88,7 @@ TEST(PlayScript, MalformedLinesNameTheLine) {
         {"drag @a @b\n", 1, "to"},
         {"follow @a\n", 1, "for"},
         {"down @a finger 12\n", 1, "finger"},
+        {"cancel finger ten\n", 1, "finger"},
         {"expect text Level\n", 1, "quoted"},
         {"expect text \"Level\n", 1, "quote"},
         {"expect store titpkey three\n", 1, "integer"},

@@ -27,6 +27,9 @@ class TouchRecorder : public engine::Layer {
     }
     void onTouchMoved(const engine::Touch& t) override { events.push_back("moved " + where(t)); }
     void onTouchEnded(const engine::Touch& t) override { events.push_back("ended " + where(t)); }
+    void onTouchCancelled(const engine::Touch& t) override {
+        events.push_back("cancelled " + where(t));
+    }
     std::vector<std::string> events;
 
   private:
@@ -226,6 +229,16 @@ TEST_F(ScriptRunnerTest, FingersInPartsAndSeveralAtOnce) {
                                         "ended 0@30,10"}));
     EXPECT_EQ(run("down 1,1\ndown 2,2\n"), script::ScriptStatus::Malformed);
     EXPECT_NE(message.find("finger 0 is already down"), std::string::npos) << message;
+}
+
+TEST_F(ScriptRunnerTest, ACancelledFingerFiresNothingAndIsFreeAgain) {
+    EXPECT_EQ(run("down @menuPlay\ncancel\ndown 5,5\ncancel 6,6\ntap @menuPlay\n"),
+              script::ScriptStatus::Passed)
+        << message;
+    EXPECT_EQ(presses, 1) << "only the tap pressed the button";
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"began 0@5,5", "cancelled 0@6,6"}));
+    EXPECT_EQ(run("cancel finger 2\n"), script::ScriptStatus::Malformed);
+    EXPECT_NE(message.find("finger 2 is not down"), std::string::npos) << message;
 }
 
 // A game that quits before its script is done has not run the rest: the script fails and

@@ -10,8 +10,49 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "media/ImageDecoder.h"
+// Last: on X11 it brings Xlib, whose macros would clash with the names above.
+#include <SDL_syswm.h>
 
 namespace engine {
+namespace {
+// Polls (about a second) in which a switch of the whole screen may still resize the window.
+constexpr int kSizeChecksAfterSwitch = 60;
+
+// SDL's size of the window, in points.
+Size sdlPoints(SDL_Window* window) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+// SDL's size of the drawable, in pixels.
+Size sdlPixels(SDL_Window* window) {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+// The window's size in points as the windowing system has it. On an X server SDL takes a
+// switch to the whole screen as done at once, although without a window manager nobody grants
+// it and the window keeps its size; the server itself knows.
+Size systemPoints(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        ::Window root = 0;
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        if (XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width,
+                         &height, &border, &depth) &&
+            width > 0 && height > 0) {
+            return {static_cast<float>(width), static_cast<float>(height)};
+        }
+    }
+#endif
+    return sdlPoints(window);
+}
+}  // namespace
 
 struct WindowTarget::Window {
     SDL_Window* window = nullptr;
@@ -75,12 +116,6 @@ void WindowTarget::endFrame() {
     SDL_GL_SwapWindow(window_->window);
 }
 
-Size WindowTarget::pixelSize() const {
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(window_->window, &width, &height);
-    return {static_cast<float>(width), static_cast<float>(height)};
-}
-
 void WindowTarget::setVsync(bool enabled) {
     SDL_GL_MakeCurrent(window_->window, window_->context);
     SDL_GL_SetSwapInterval(enabled ? 1 : 0);
@@ -91,6 +126,7 @@ void WindowTarget::setFullscreen(bool fullscreen) {
         logError("window: cannot %s the whole screen: %s", fullscreen ? "fill" : "leave",
                  SDL_GetError());
     updateFrameSize();
+    sizeChecksLeft_ = kSizeChecksAfterSwitch;
 }
 
 bool WindowTarget::isFullscreen() const {
@@ -127,17 +163,29 @@ void WindowTarget::bindForReading() {
 }
 
 void WindowTarget::updateFrameSize() {
-    Engine::get().director().setFrameSize(pixelSize());
+    // SDL's pixels per point (HiDPI) apply to the size the window really has.
+    const Size points = sdlPoints(window_->window);
+    const Size pixels = sdlPixels(window_->window);
+    const Size real = systemPoints(window_->window);
+    const Size now = points.width > 0 && points.height > 0
+                         ? Size{real.width * pixels.width / points.width,
+                                real.height * pixels.height / points.height}
+                         : pixels;
+    if (now.width == pixels_.width && now.height == pixels_.height)
+        return;
+    pixels_ = now;
+    // A new size draws again: the last picture was laid out for the old one.
+    Engine::get().director().setFrameSize(pixels_);
+    Engine::get().director().setNeedsRedraw();
 }
 
 Vec2 WindowTarget::toPixels(float x, float y) const {
-    int pointsWide = 0, pointsHigh = 0;
-    SDL_GetWindowSize(window_->window, &pointsWide, &pointsHigh);
-    const Size pixels = pixelSize();
-    if (pointsWide <= 0 || pointsHigh <= 0)
+    // SDL's events give points of the real window; only the ratio of SDL's sizes is needed.
+    const Size points = sdlPoints(window_->window);
+    const Size pixels = sdlPixels(window_->window);
+    if (points.width <= 0 || points.height <= 0)
         return {x, y};
-    return {x * pixels.width / static_cast<float>(pointsWide),
-            y * pixels.height / static_cast<float>(pointsHigh)};
+    return {x * pixels.width / points.width, y * pixels.height / points.height};
 }
 
 void WindowTarget::report(AppEvent event) {
@@ -158,6 +206,10 @@ void WindowTarget::report(AppEvent event) {
 }
 
 void WindowTarget::pollEvents() {
+    if (sizeChecksLeft_ > 0) {
+        --sizeChecksLeft_;
+        updateFrameSize();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -173,10 +225,10 @@ void WindowTarget::pollEvents() {
                 report(AppEvent::Foreground);
                 break;
             case SDL_WINDOWEVENT:
+                // Whatever SDL says changed, the window's real size may have (a window
+                // manager's resize to a size SDL already believed reports no size change).
+                updateFrameSize();
                 switch (event.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        updateFrameSize();
-                        break;
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_EXPOSED:
                         // What the window showed may be gone: draw it again.
@@ -215,9 +267,10 @@ void WindowTarget::pollEvents() {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                // Finger positions come as fractions of the window.
-                const Size pixels = pixelSize();
-                const Vec2 at{event.tfinger.x * pixels.width, event.tfinger.y * pixels.height};
+                // Finger positions come as fractions of the window as SDL sizes it.
+                const Size points = sdlPoints(window_->window);
+                const Vec2 at =
+                    toPixels(event.tfinger.x * points.width, event.tfinger.y * points.height);
                 const std::int64_t id = event.tfinger.fingerId;
                 if (event.type == SDL_FINGERDOWN) {
                     input_.fingerDown(id, at);

@@ -30,7 +30,9 @@ class WindowTarget final : public RenderTarget {
     void beginFrame() override;
     /// Presents the frame.
     void endFrame() override;
-    Size pixelSize() const override;
+    /// The drawable's size in pixels as the window really has it on the screen (which on an
+    /// X server without a window manager is not the size SDL believes after F11).
+    Size pixelSize() const override { return pixels_; }
     /// Turns waiting for the display's refresh on presenting on (the default) or off.
     void setVsync(bool enabled);
 
@@ -63,6 +65,8 @@ class WindowTarget final : public RenderTarget {
   private:
     struct Window;
     explicit WindowTarget(std::unique_ptr<Window> window);
+    /// Asks the window's real size; when it changed, the director's frame follows and the
+    /// next frame is drawn.
     void updateFrameSize();
     void report(AppEvent event);
     /// Converts a position in window points to framebuffer pixels (they differ on HiDPI).
@@ -72,6 +76,10 @@ class WindowTarget final : public RenderTarget {
     WindowInput input_;
     std::function<void(AppEvent)> appEvents_;
     std::function<void(char)> letterKeys_;
+    Size pixels_;
+    /// Polls left in which the size is asked again after a switch of the whole screen: the
+    /// window manager resizes the window a moment later, not always with an event SDL reports.
+    int sizeChecksLeft_ = 0;
     bool inBackground_ = false;
     bool quitRequested_ = false;
 };
