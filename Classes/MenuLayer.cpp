@@ -131,15 +131,24 @@ void MenuLayer::onLayoutLoaded(engine::Node*) {
     }
 }
 
+bool MenuLayer::tipSlidingIn() const {
+    return tipPanel_ && tipPanel_->numberOfRunningActions() > 0;
+}
+
 void MenuLayer::menuReurn() {
+    // One press of the menu wins: two fingers on the tip and the return at once would spend a
+    // bulb on a tip nobody sees.
+    if (tipSlidingIn() || !leaving_.take())
+        return;
     MusicManager::getInstance()->playMenuSelectWav();
     engine::Engine::get().director().popScene();
 }
 
 void MenuLayer::menuTitp() {
     // The second click of a double click comes while the panel the first bought slides in: it
-    // would spend another bulb on the same tip, unseen.
-    if (tipPanel_ && tipPanel_->numberOfRunningActions() > 0)
+    // would spend another bulb on the same tip, unseen. Once the return is pressed, the round
+    // is left.
+    if (tipSlidingIn() || !leaving_.isOpen())
         return;
     MusicManager::getInstance()->playMenuSelectWav();
     const auto& table = deviceIsChinese() ? strTitp_cn : strTitp_en;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "FirstChoice.h"
 #include "LayoutLayer.h"
 #include "RoundSceneMgr.h"
 #include "SceneFactory.h"
@@ -21,10 +22,11 @@ class MenuLayer : public LayoutLayer, public SceneFactory<MenuLayer> {
     std::string_view typeName() const override { return "MenuLayer"; }
 
     void onLayoutLoaded(engine::Node* node) override;
-    /// Return: click, then leave the round like the back key.
+    /// Return: click, then leave the round like the back key; nothing while a tip panel still
+    /// slides in (one press of the menu wins).
     void menuReurn();
     /// Tip: click, then the tip of the menu's round in the device language; nothing while the
-    /// tip panel still slides in.
+    /// tip panel still slides in, or once the return was pressed.
     void menuTitp();
     /// Spends a bulb and slides in the panel with `text`, or shows the no-bulb message.
     void showTitp(const char* text);
@@ -41,6 +43,8 @@ class MenuLayer : public LayoutLayer, public SceneFactory<MenuLayer> {
     MenuLayer();
 
   private:
+    bool tipSlidingIn() const;
+
     /// The same top bar in every round, whatever the round's layout says: the tip button in
     /// the top-left corner with the bulb count beside it, the level beside the return button.
     void arrangeTopBar();
@@ -54,6 +58,7 @@ class MenuLayer : public LayoutLayer, public SceneFactory<MenuLayer> {
     engine::Ref<engine::Menu> m_menuTitp;
     engine::Ref<engine::LabelBMFont> m_labelLv;
     engine::Ref<engine::Node> tipPanel_;
+    FirstChoice leaving_;  // taken by the return
     /// The round the menu belongs to (0: none).
     int round_ = 0;
 };

@@ -1,6 +1,7 @@
 // The in-round menu's tips: one bulb each, in the device's language, and a message without bulbs.
 #include "../support/NodeSearch.h"
 #include "GameFixture.h"
+#include "MainScene.h"
 #include "RoundSceneMgr.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Platform.h"
@@ -59,3 +60,43 @@ TEST_F(TipsTest, ChineseDevicesReadTheChineseTableAndMessage) {
     pressTip();
     EXPECT_EQ(boxes, (std::vector<std::string>{"对不起,您的灯泡已不足|"}));
 }
+
+// Two fingers on the tip and the return at once: the first press of the menu wins.
+struct TwoFingersCase {
+    const char* first;
+    const char* second;
+    int bulbsLeft;
+    const char* lands;
+};
+
+class TwoFingersOnTheMenuTest : public TipsTest,
+                                public testing::WithParamInterface<TwoFingersCase> {};
+
+TEST_P(TwoFingersOnTheMenuTest, OnePressOfTheMenuWins) {
+    engine.director().runWithScene(MainScene::scene());
+    clock.step();
+    engine.store().setInt("titpkey", 2);
+    engine.director().pushScene(RoundSceneMgr::GetRoundScene(0));
+    clock.advance(0.2);
+    engine::Scene* round = engine.director().getRunningScene();
+    auto button = [round](const char* selector) {
+        return findFirst<engine::MenuItem>(round, [selector](engine::MenuItem& item) {
+            return item.getSelectorName() == selector;
+        });
+    };
+    engine::Ref<engine::MenuItem> first(button(GetParam().first));
+    engine::Ref<engine::MenuItem> second(button(GetParam().second));
+    ASSERT_TRUE(first && second);
+    first->activate();
+    second->activate();
+    clock.advance(0.6);
+    EXPECT_EQ(engine.store().getInt("titpkey", -1), GetParam().bulbsLeft);
+    EXPECT_EQ(runningClass(), GetParam().lands);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, TwoFingersOnTheMenuTest,
+                         testing::Values(TwoFingersCase{"menuTitp", "menuReturn", 1, "Round1"},
+                                         TwoFingersCase{"menuReturn", "menuTitp", 2, "MainScene"}),
+                         [](const testing::TestParamInfo<TwoFingersCase>& info) {
+                             return std::string(info.param.first) + "_first";
+                         });
