@@ -59,10 +59,16 @@ bool parseSize(const std::string& text, int* width, int* height) {
 using Apply = std::string (*)(Options& options, const std::string& value);
 
 std::string setSize(Options& options, const std::string& text) {
-    if (parseSize(text, &options.width, &options.height))
-        return "";
-    return "--size takes WIDTHxHEIGHT of at least " + std::to_string(kMinimumWidth) + "x" +
-           std::to_string(kMinimumHeight) + ", not \"" + text + "\"";
+    int width = 0, height = 0;
+    if (!parseSize(text, &width, &height))
+        return "--size takes WIDTHxHEIGHT of at least " + std::to_string(kMinimumWidth) + "x" +
+               std::to_string(kMinimumHeight) + ", not \"" + text + "\"";
+    if (width > kLargestWindowSide || height > kLargestWindowSide)
+        return "--size " + text + " is too large: a window is at most " +
+               std::to_string(kLargestWindowSide) + " pixels a side";
+    options.width = width;
+    options.height = height;
+    return "";
 }
 
 std::string setPreviewTime(Options& options, const std::string& text) {

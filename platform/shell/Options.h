@@ -11,6 +11,8 @@ namespace shell {
 /// buttons are still 30 pixels across.
 inline constexpr int kMinimumWidth = 480;
 inline constexpr int kMinimumHeight = 320;
+/// The largest window side: what OpenGL ES drivers draw at the most.
+inline constexpr int kLargestWindowSide = 16384;
 
 struct Options {
     bool headless = false;        // no window, fixed 1/60 s clock, silent audio

@@ -30,6 +30,11 @@ done
 dpkg-deb -f "$deb" Depends | grep -q libsdl2-2.0-0 || fail "the package does not depend on SDL"
 
 desktop-file-validate "$root/share/applications/$id.desktop"
+# A dock matches the window to its launcher by the window's class, which SDL takes from the
+# executable's name on X11: the entry must name that.
+entry="$root/share/applications/$id.desktop"
+grep -qx "StartupWMClass=$(basename "$(sed -n 's/^Exec=//p' "$entry")")" "$entry" ||
+  fail "the desktop entry's StartupWMClass is not the executable's name"
 appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml" >"$scratch/appstream.log" ||
   { cat "$scratch/appstream.log"; fail "the metainfo does not validate"; }
 

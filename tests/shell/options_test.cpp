@@ -98,6 +98,7 @@ TEST(Options, MistakesAreNamed) {
         {{"--size", "640x-1"}, "640x-1"},
         {{"--size", "x640"}, "x640"},
         {{"--size", "100000x640"}, "100000x640"},
+        {{"--size", "99999x99999"}, "--size 99999x99999 is too large: a window is at most 16384"},
         {{"--record"}, "--record needs a value"},
     };
     for (const auto& [args, mentions] : cases) {
