@@ -1,6 +1,7 @@
 #include "shell/Notice.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -34,6 +35,7 @@ void Notice::show(const std::string& text) {
     backdrop->drawPolygon({{0, 0}, {width, 0}, {width, height}, {0, height}},
                           {0.17f, 0.13f, 0.2f, 1}, 3, {1, 1, 1, 1});
     panel_ = engine::make<engine::Node>();
+    panel_->setCascadeOpacityEnabled(true);
     panel_->addChild(backdrop);
     label_->setPosition(width / 2, height / 2);
     panel_->addChild(label_);
@@ -43,11 +45,19 @@ void Notice::show(const std::string& text) {
 }
 
 void Notice::frame() {
-    if (framesLeft_ > 0 && --framesLeft_ == 0) {
+    if (framesLeft_ <= 0)
+        return;
+    if (--framesLeft_ == 0) {
         engine::Engine::get().director().setOverlay({});
         panel_ = {};
         label_ = {};
+    } else if (framesLeft_ < kFadeFrames) {
+        panel_->setOpacity(static_cast<std::uint8_t>(255 * framesLeft_ / kFadeFrames));
     }
+}
+
+int Notice::opacity() const {
+    return panel_ ? panel_->getOpacity() : 0;
 }
 
 std::string Notice::shown() const {

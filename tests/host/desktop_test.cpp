@@ -277,7 +277,11 @@ TEST_F(DesktopTest, TheMKeyTurnsTheSoundOffAndOnSaysSoAndKeepsTheChoice) {
     EXPECT_EQ(audio.isBackgroundMusicPlaying(), musicPlayed) << "the music plays on, unheard";
     EXPECT_EQ(loop_->notice().shown(), "Sound off");
     EXPECT_NE(engine::Engine::get().director().getOverlay(), nullptr);
-    frames(shell::Notice::kFrames);
+    EXPECT_EQ(loop_->notice().opacity(), 255);
+    frames(shell::Notice::kFrames - shell::Notice::kFadeFrames / 2);
+    EXPECT_GT(loop_->notice().opacity(), 0) << "it fades out at the end of its time";
+    EXPECT_LT(loop_->notice().opacity(), 255);
+    frames(shell::Notice::kFadeFrames / 2);
     EXPECT_EQ(loop_->notice().shown(), "") << "the notice goes after a moment";
     EXPECT_EQ(engine::Engine::get().director().getOverlay(), nullptr);
     pushKey(SDLK_m, KMOD_LCTRL);  // Ctrl+M is no mute key
