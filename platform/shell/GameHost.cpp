@@ -19,7 +19,10 @@
 namespace shell {
 namespace fs = std::filesystem;
 
-GameHost::GameHost(Options options) : options_(std::move(options)) {}
+GameHost::GameHost(Options options)
+    : options_(std::move(options)),
+      headlessView_(nullptr, {static_cast<float>(options_.width),
+                              static_cast<float>(options_.height)}) {}
 
 GameHost::~GameHost() {
     if (engine_) {
@@ -68,6 +71,11 @@ bool GameHost::launch() {
     app_ = std::make_unique<AppDelegate>();
     if (!app_->applicationDidFinishLaunching())
         return false;
+    // Headless, the frame is the size asked for, and pictures come from the set it shows: the
+    // double set from 1.5 pixels per design unit, as in a window of that size.
+    auto& director = engine_->director();
+    if (engine_->platform().glView() == &headlessView_)
+        director.setContentScaleFactor(director.framePixelsPerDesignUnit());
     if (!AppDelegate::startAt(options_.start)) {
         std::fprintf(stderr, "twenty-tricks: cannot start at %s\n", options_.start.c_str());
         return false;
@@ -82,8 +90,7 @@ void GameHost::useHeadlessView() {
 bool GameHost::ensureOffscreen() {
     if (offscreenRenderer_)
         return true;
-    offscreen_ = engine::OffscreenTarget::create(static_cast<int>(AppDelegate::kDesignSize.width),
-                                                 static_cast<int>(AppDelegate::kDesignSize.height));
+    offscreen_ = engine::OffscreenTarget::create(options_.width, options_.height);
     if (!offscreen_)
         return false;
     offscreen_->beginFrame();

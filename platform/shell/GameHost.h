@@ -66,7 +66,7 @@ class GameHost {
     std::unique_ptr<engine::Application> app_;
     std::unique_ptr<engine::OffscreenTarget> offscreen_;
     std::unique_ptr<engine::GlRenderer> offscreenRenderer_;
-    TargetView headlessView_{nullptr};
+    TargetView headlessView_;  // the size of --size: screenshots and previews are drawn at it
     script::EventLog events_;
     std::unique_ptr<HostLog> log_;
     std::uint64_t frames_ = 0;

@@ -155,7 +155,10 @@ const OptionRow kOptionRows[] = {
     {"--monkey", "EVENTS", "(headless) a seeded random storm of input (--seed)", setMonkey},
     {"--fullscreen", nullptr, "(window) start on the whole screen (F11, Alt+Enter)",
      setFlag<&Options::fullscreen>},
-    {"--size", "WxH", "(window) open the window at this size (at least 480x320)", setSize},
+    {"--size", "WxH",
+     "the window's size (at least 480x320); headless, the size screenshots and previews are drawn "
+     "at",
+     setSize},
     {"--mute", nullptr, "(window) start with the sound off (M)", setFlag<&Options::mute>},
     {"--record", "FILE.play", "(window) write what the player does as a play script",
      setText<&Options::record>},
