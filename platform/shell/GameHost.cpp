@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 
 GameHost::GameHost(Options options)
     : options_(std::move(options)),
-      headlessView_(nullptr, {static_cast<float>(options_.width),
-                              static_cast<float>(options_.height)}) {}
+      headlessView_(nullptr,
+                    {static_cast<float>(options_.width), static_cast<float>(options_.height)}) {}
 
 GameHost::~GameHost() {
     if (engine_) {

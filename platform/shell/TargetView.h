@@ -13,9 +13,7 @@ class TargetView : public engine::GLView {
     explicit TargetView(engine::RenderTarget* target,
                         engine::Size fallback = AppDelegate::kDesignSize)
         : target_(target), fallback_(fallback) {}
-    engine::Size frameSize() const override {
-        return target_ ? target_->pixelSize() : fallback_;
-    }
+    engine::Size frameSize() const override { return target_ ? target_->pixelSize() : fallback_; }
 
   private:
     engine::RenderTarget* target_;
