@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "engine/core/Json.h"
 #include "engine/director/Director.h"
 #include "engine/layout/LayoutLimits.h"
 #include "engine/layout/LayoutReader.h"
@@ -41,30 +42,6 @@ size_t someCount(Random& random) {
     if (below(random, 2))
         return 1 + below(random, 8);
     return near[below(random, std::size(near))] - 2 + below(random, 5);
-}
-
-/// True when brackets open deeper than `most` anywhere (strings skipped): such text is only
-/// mutated as text, since writing a parsed tree back recurses.
-bool nestsDeeperThan(std::string_view text, int most) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if ((c == '{' || c == '[') && ++depth > most) {
-            return true;
-        } else if ((c == '}' || c == ']') && depth > 0) {
-            --depth;
-        }
-    }
-    return false;
 }
 
 /// Every node object of the layout, the root first (without recursion).
@@ -207,7 +184,8 @@ extern "C" size_t LLVMFuzzerCustomMutator(std::uint8_t* data, size_t size, size_
     const size_t choice = below(random, 4);
     if (choice == 0) {
         mutated = nestBrackets(std::string(text), random);
-    } else if (choice == 1 && !nestsDeeperThan(text, engine::limits::kMostLayoutNesting)) {
+    } else if (choice == 1 &&
+               !engine::jsonNestsDeeperThan(text, engine::limits::kMostLayoutNesting)) {
         // Writing the tree back recurses once per level: it is at most the limit and the few
         // score levels a chain adds.
         Json document = Json::parse(text, nullptr, false);

@@ -15,29 +15,6 @@
 namespace Gesture {
 namespace {
 
-// How deep the arrays and objects of `text` nest, counted before parsing so that a hostile
-// file never becomes a deep tree.
-int nestingDepth(std::string_view text) {
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 // Reads the first whitespace-delimited word of the file at `fullPath` into the templates.
 int loadFromPath(std::vector<JsonGestureObject>& objects, const std::string& fullPath) {
     const engine::FileRead read = engine::readRegularFile(fullPath, PathWriter::kMostFileBytes);
@@ -133,7 +110,7 @@ int PathWriter::loadFromJson(std::vector<JsonGestureObject>& objects) {
 
 bool PathWriter::parseTemplates(const std::string& text, const std::string& origin,
                                 std::vector<JsonGestureObject>& objects) {
-    if (nestingDepth(text) > kMostDepth) {
+    if (engine::jsonNestsDeeperThan(text, kMostDepth)) {
         engine::logError(
             "%s: nested more than %d levels deep, over the limit; no gesture "
             "templates read",

@@ -12,27 +12,6 @@ namespace {
 // hostile file never becomes a deep tree.
 constexpr int kMostDepth = 8;
 
-bool nestsDeeperThan(std::string_view text, int most) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if ((c == '[' || c == '{') && ++depth > most) {
-            return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 // A coordinate that fits a float (the touch's own type), or nothing.
 std::optional<float> coordinate(const engine::Json& value) {
     if (!value.is_number())
@@ -46,7 +25,7 @@ std::optional<float> coordinate(const engine::Json& value) {
 }  // namespace
 
 std::optional<std::vector<engine::Vec2>> parseStroke(std::string_view text, std::string* why) {
-    if (nestsDeeperThan(text, kMostDepth)) {
+    if (engine::jsonNestsDeeperThan(text, kMostDepth)) {
         *why = "nests more than " + std::to_string(kMostDepth) + " deep, over the limit";
         return std::nullopt;
     }

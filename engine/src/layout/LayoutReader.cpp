@@ -125,33 +125,6 @@ struct ReadBudget {
     bool broken = false;  // a limit was met: the read's later sub-layouts are not read
 };
 
-/// True when brackets ('{', '[') outside strings open more than `most` deep anywhere in the
-/// text: checked before parsing, so no deeper value is ever built.
-bool nestsDeeperThan(std::string_view text, int most) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > most)
-                return true;
-        } else if ((c == '}' || c == ']') && depth > 0) {
-            --depth;
-        }
-    }
-    return false;
-}
-
 /// What a parsed layout holds, counted without recursion.
 struct LayoutCounts {
     size_t nodes = 0;
@@ -340,7 +313,7 @@ bool LayoutDocument::textWithinLimits(std::string_view text) {
                   limits::kMostLayoutBytes);
         return false;
     }
-    if (nestsDeeperThan(text, limits::kMostLayoutNesting)) {
+    if (jsonNestsDeeperThan(text, limits::kMostLayoutNesting)) {
         overLimit(name_, "brackets nested more than %d deep", limits::kMostLayoutNesting);
         return false;
     }
