@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../support/ScratchFolder.h"
+#include "../support/SdlEvents.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Json.h"
@@ -35,34 +36,9 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-void push(const SDL_Event& event) {
-    SDL_Event copy = event;
-    ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
-}
-
-void pushKey(SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
-    SDL_Event event{};
-    event.key.type = SDL_KEYDOWN;
-    event.key.keysym.sym = key;
-    event.key.keysym.mod = modifiers;
-    push(event);
-}
-
-void pushMouse(Uint32 type, int x, int y) {
-    SDL_Event event{};
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.type = type;
-        event.motion.x = x;
-        event.motion.y = y;
-    } else {
-        event.button.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = x;
-        event.button.y = y;
-    }
-    push(event);
-}
+using test_support::push;
+using test_support::pushKey;
+using test_support::pushMouse;
 
 // The lines of an event log file that a replay must give again (everything but log lines), up
 // to the time `until`.

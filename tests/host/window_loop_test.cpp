@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../support/ScratchFolder.h"
+#include "../support/SdlEvents.h"
 #include "engine/core/Json.h"
 #include "engine/render/OffscreenTarget.h"
 #include "script/EventLog.h"
@@ -18,11 +19,7 @@
 #include "shell/WindowLoop.h"
 
 namespace {
-
-void push(const SDL_Event& event) {
-    SDL_Event copy = event;
-    ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
-}
+using test_support::push;
 
 SDL_Event mouseButton(Uint32 type, int x, int y) {
     SDL_Event event{};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../support/ScratchFolder.h"
+#include "../support/SdlEvents.h"
 #include "engine/Engine.h"
 #include "engine/director/Director.h"
 #include "engine/render/WindowTarget.h"
@@ -26,27 +27,9 @@
 #include <SDL_syswm.h>
 
 namespace {
-
-void push(const SDL_Event& event) {
-    SDL_Event copy = event;
-    ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
-}
-
-void pushKey(SDL_Keycode key) {
-    SDL_Event event{};
-    event.key.type = SDL_KEYDOWN;
-    event.key.keysym.sym = key;
-    push(event);
-}
-
-void pushMouse(Uint32 type, int x, int y) {
-    SDL_Event event{};
-    event.button.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = x;
-    event.button.y = y;
-    push(event);
-}
+using test_support::push;
+using test_support::pushKey;
+using test_support::pushMouse;
 
 class X11WindowTest : public ::testing::Test {
   protected:
