@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/FileSignature.h"
 #include "engine/core/InputLimits.h"
 
 namespace engine {
@@ -262,12 +263,7 @@ std::optional<SoundHeader> readWav(std::span<const std::uint8_t> file, std::stri
 // Sounds of formats the game does not ship, known by their signatures, so that the error line
 // names what the file is. A tracker module's comes after a title that may begin like an MPEG
 // frame header (found by a tester: the mixer's module decoder made 4 GB of such a file).
-struct Signature {
-    std::string_view bytes;
-    std::size_t at;
-    const char* format;
-};
-constexpr Signature kOtherFormats[] = {
+constexpr FileSignature kOtherFormats[] = {
     {"OggS", 0, "an Ogg sound"},
     {"fLaC", 0, "a FLAC sound"},
     {"MThd", 0, "a MIDI file"},
@@ -284,22 +280,13 @@ constexpr Signature kOtherFormats[] = {
     {"8CHN", 1080, "a tracker module"},
 };
 
-const char* otherFormat(std::span<const std::uint8_t> file) {
-    for (const Signature& other : kOtherFormats) {
-        if (file.size() >= other.at + other.bytes.size() &&
-            std::memcmp(file.data() + other.at, other.bytes.data(), other.bytes.size()) == 0)
-            return other.format;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::optional<SoundHeader> readSoundHeader(std::span<const std::uint8_t> file, std::string& why) {
     if (file.size() >= 12 && std::memcmp(file.data(), "RIFF", 4) == 0 &&
         std::memcmp(file.data() + 8, "WAVE", 4) == 0)
         return readWav(file, why);
-    if (const char* other = otherFormat(file)) {
+    if (const char* other = formatBySignature(file, kOtherFormats)) {
         why = std::string("is ") + other + "; only MP3 and WAV sounds are read";
         return std::nullopt;
     }

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/FileSignature.h"
 #include "engine/core/InputLimits.h"
 #include "engine/media/Texture2D.h"
 
@@ -47,12 +48,7 @@ std::uint32_t bigEndian32(std::span<const std::uint8_t> bytes, size_t at) {
 // Pictures the game does not ship, known by their signature, so that the error line names
 // what the file is. Their decoders are never reached (a progressive JPEG with one scan repeated
 // kept its decoder busy for half a minute).
-struct Signature {
-    std::string_view bytes;
-    size_t at;
-    const char* format;
-};
-constexpr Signature kOtherFormats[] = {
+constexpr FileSignature kOtherFormats[] = {
     {"\xff\xd8\xff", 0, "JPEG"},
     {"GIF8", 0, "GIF"},
     {"BM", 0, "BMP"},
@@ -65,11 +61,8 @@ constexpr Signature kOtherFormats[] = {
 
 // Why a file without the PNG signature is not read.
 std::string notPng(std::span<const std::uint8_t> bytes) {
-    for (const Signature& other : kOtherFormats) {
-        if (bytes.size() >= other.at + other.bytes.size() &&
-            std::memcmp(bytes.data() + other.at, other.bytes.data(), other.bytes.size()) == 0)
-            return std::string("is a ") + other.format + " picture; only PNG pictures are read";
-    }
+    if (const char* format = formatBySignature(bytes, kOtherFormats))
+        return std::string("is a ") + format + " picture; only PNG pictures are read";
     return kUndecodable;
 }
 
