@@ -264,15 +264,16 @@
   async function streamTheRest() {
     if (streaming) return;
     streaming = true;
-    await Promise.all([streamWorker(), streamWorker(), streamWorker(), streamWorker()]);
-    streaming = false;
-    if (everythingArrived()) {
-      performance.mark('everything arrived');
-      window.everythingArrived = true;
-      keepOffline().catch((error) => console.warn('twenty-tricks: no offline copy: ' + error.message));
-    } else {
-      streamTheRest();
+    while (!everythingArrived()) {
+      await Promise.all([streamWorker(), streamWorker(), streamWorker(), streamWorker()]);
+      // What the workers left are the downloads a screen hurried, still on their way (one
+      // that fails is the workers' again).
+      await Promise.allSettled([...partLoads.values()]);
     }
+    streaming = false;
+    performance.mark('everything arrived');
+    window.everythingArrived = true;
+    keepOffline().catch((error) => console.warn('twenty-tricks: no offline copy: ' + error.message));
   }
 
   // Asked by the game (platform/web/WebMain.cpp): how much of a screen's files are here, 0 to 1.
