@@ -555,6 +555,13 @@
   byId('error-retry').addEventListener('click', () => location.reload());
   byId('play-again').addEventListener('click', () => location.reload());
 
+  // The game failed: what it said last, or that the browser has no WebGL. A browser without
+  // WebGL is told apart only then: a context made just to look costs a software renderer's
+  // start on the way to the title.
+  function showGameFailed(what) {
+    showError(webglAvailable() ? [what, ...recentErrors].join('\n') : WORDS.noWebgl);
+  }
+
   function webglAvailable() {
     try {
       return !!document.createElement('canvas').getContext('webgl');
@@ -603,7 +610,7 @@
   // opened offline after a visit in the other set), the set that can.
   async function firstParts(groups) {
     const wanted = pictureSet();
-    for (const set of [wanted, wanted === '2x' ? '1x' : '2x']) {
+    for (const set of [wanted, otherSet(wanted)]) {
       const parts = groups.flatMap((group) => partsOf(group, set));
       try {
         for (const part of parts) progress.total.set(part.url, part.bytes);
@@ -668,10 +675,7 @@
           }
         },
       ],
-      // A browser without WebGL is told apart only when the game fails: a context made just
-      // to look costs a software renderer's start on the way to the title.
-      onAbort: (what) => showError(webglAvailable() ? [WORDS.stopped(what), ...recentErrors].join('\n')
-                                                     : WORDS.noWebgl),
+      onAbort: (what) => showGameFailed(WORDS.stopped(what)),
       // Called by the game (platform/web/WebMain.cpp and the engine's store/AtomicFileWeb.cpp).
       keepFile,
       shareArrived,
@@ -702,8 +706,7 @@
         ended = true;
         byId('ended').hidden = false;
       },
-      cannotStart: (status) => showError(webglAvailable() ? [WORDS.cannotStart(status), ...recentErrors].join('\n')
-                                                           : WORDS.noWebgl),
+      cannotStart: (status) => showGameFailed(WORDS.cannotStart(status)),
       scriptFinished: (status) => {
         byId('loading').hidden = true;
         console.log('script status ' + status);
