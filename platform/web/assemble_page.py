@@ -37,7 +37,8 @@ LAYOUT_FILE = re.compile(r"\.(png|ccbi|plist|fnt|mp3|wav|json|otf)$")
 HASH_LENGTH = 12
 # What the page does not ship: the benchmarks' and the demo's files.
 NOT_SHIPPED = ("bench/", "demo/")
-# The sources whose names fall to no screen: what the game needs from its start.
+# The sources of what stands around every round, and of the screens named after their class.
+# The names in any other source fall to the title: what the game needs from its start.
 ROUND_FRAME_SOURCES = {"OverMenu", "MenuLayer", "RoundFrame"}
 SCREEN_SOURCES = {"MainScene", "Welcom", "SelectScene", "Finish"}
 
@@ -73,6 +74,12 @@ class Resources:
     def double(self, name):
         top, _, rest = name.partition("/")
         return f"{top}{DOUBLE}/{rest}" if rest and not top.endswith(DOUBLE) else name
+
+    def in_set(self, picture, part):
+        """The file of `picture` in the set `part` ("1x", "2x"): each set is whole, a picture
+        one set lacks comes from the other one."""
+        wanted, other = (self.double(picture), picture) if part == "2x" else (picture, self.double(picture))
+        return wanted if self.exists(wanted) else other
 
     def named_by(self, name):
         """The files a layout, sheet, font or particle file names, as resource names."""
@@ -263,15 +270,15 @@ def assemble(root, game, out):
     order, needs = needs_of_screens(root, resources)
     shipped = sorted(str(path.relative_to(resources.folder)) for path in resources.folder.rglob("*")
                      if path.is_file() and not str(path.relative_to(resources.folder)).startswith(NOT_SHIPPED))
-    # A file goes to the first group needing it; what no screen names streams last.
-    key = lambda name: resources.plain(name) if PICTURE.search(name) else name  # noqa: E731
+    # A file goes to the first group needing it (a picture by its plain name, whichever set
+    # named it); what no screen names streams last.
     owner = {}
     for group in order:
         for name in needs[group]:
-            owner.setdefault(key(name), group)
-    rest = [name for name in shipped if key(name) not in owner]
+            owner.setdefault(resources.plain(name), group)
+    rest = [name for name in shipped if resources.plain(name) not in owner]
     for name in rest:
-        owner[key(name)] = "Rest"
+        owner[resources.plain(name)] = "Rest"
 
     if out.exists():
         shutil.rmtree(out)
@@ -281,19 +288,11 @@ def assemble(root, game, out):
         names = [name for name, first in owner.items() if first == group]
         parts = {}
         for part in ("files", "1x", "2x"):
-            files = []
-            for name in names:
-                if not PICTURE.search(name):
-                    if part == "files":
-                        files.append((name, (resources.folder / name).read_bytes()))
-                    continue
-                if part == "files":
-                    continue
-                # Each set is whole: a picture one set lacks comes from the other one.
-                wanted = resources.double(name) if part == "2x" else name
-                other = name if part == "2x" else resources.double(name)
-                source = wanted if resources.exists(wanted) else other
-                files.append((source, (resources.folder / source).read_bytes()))
+            if part == "files":
+                sources = [name for name in names if not PICTURE.search(name)]
+            else:
+                sources = [resources.in_set(name, part) for name in names if PICTURE.search(name)]
+            files = [(source, (resources.folder / source).read_bytes()) for source in sources]
             if files:
                 data = bundle(files)
                 parts[part] = {"url": page.write_hashed(f"files/{group}-{part}.bin", data),
@@ -313,7 +312,7 @@ def assemble(root, game, out):
 
     build = {"code": code, "codeBytes": (game / "twenty-tricks.js").stat().st_size, "wasm": wasm,
              "wasmBytes": (game / "twenty-tricks.wasm").stat().st_size, "groups": groups,
-             "screens": screens_of(needs, lambda name: owner[key(name)])}
+             "screens": screens_of(needs, lambda name: owner[resources.plain(name)])}
     version = hashlib.sha256(json.dumps(build, sort_keys=True).encode()).hexdigest()[:HASH_LENGTH]
     build["version"] = version
     html = (source / "index.html").read_text(encoding="utf-8")
