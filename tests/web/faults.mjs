@@ -3,7 +3,7 @@
 // held upright mid-round holds the game's clock behind the hint; the loading bar shows on the
 // smallest page.
 import path from 'node:path';
-import { GamePage, PHONE, PHONE_UPRIGHT, phoneContext } from './play.mjs';
+import { GamePage, PHONE, PHONE_UPRIGHT, phoneContext, tabControls } from './play.mjs';
 import { Screens } from './positions.mjs';
 
 // Display rates: a phone saving power (30), a cheap screen (50), the common one and a fast one.
@@ -75,12 +75,7 @@ export function pageFaultChecks({ browser, server, positions, out }) {
 
     ['a hidden tab holds its sound, and gives it back when shown', async () => {
       const context = await phoneContext(browser);
-      await context.addInitScript(() => {
-        window.setTabHidden = (hidden) => {
-          Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
-          document.dispatchEvent(new Event('visibilitychange'));
-        };
-      });
+      await context.addInitScript(tabControls);
       const game = new GamePage(await context.newPage(), PHONE);
       await game.open(server.origin, '', 'MainScene');
       await game.gameSeconds(0.5);
@@ -88,13 +83,13 @@ export function pageFaultChecks({ browser, server, positions, out }) {
       await game.page.touchscreen.tap(5, 5);
       const state = () => game.page.evaluate(() => Module.SDL2.audioContext.state);
       await game.page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext.state === 'running');
-      await game.page.evaluate(() => window.setTabHidden(true));
+      await game.setHidden(true);
       await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', null, { timeout: 5000 })
         .catch(async () => { throw new Error(`hidden, the sound is ${await state()}`); });
       await game.page.touchscreen.tap(5, 5); // a gesture does not bring it back while hidden
       await game.page.waitForTimeout(300);
       if ((await state()) !== 'suspended') throw new Error(`hidden, after a touch, the sound is ${await state()}`);
-      await game.page.evaluate(() => window.setTabHidden(false));
+      await game.setHidden(false);
       await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
       await context.close();
     }],

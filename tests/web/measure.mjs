@@ -315,8 +315,8 @@ async function nativeWindow(accelerator) {
            resident_mib: resident / 1024 };
 }
 
-// Where the accelerator is, from the native game's dump of the round (the page's design area
-// is the same).
+// Where a player touches the node `name` on the screen `start` opens (`screen` names its dump),
+// from the native game's dump: the page's design area is the same.
 function designPoint(start, screen, name) {
   const folder = mkdtempSync(path.join(tmpdir(), 'twenty-tricks-measure-'));
   const script = path.join(folder, 'where.play');
@@ -327,31 +327,20 @@ function designPoint(start, screen, name) {
   return point;
 }
 
-function acceleratorPoint() {
-  const folder = mkdtempSync(path.join(tmpdir(), 'twenty-tricks-measure-'));
-  const script = path.join(folder, 'where.play');
-  writeFileSync(script, `# options: --start ${BUSIEST_ROUND}\nwait 0.5\ndump round.json\n`);
-  runNative(nativeGame, script, folder);
-  const point = new Screens(folder).designPoint('round', 'm_touchNode');
-  rmSync(folder, { recursive: true, force: true });
-  return point;
-}
-
 if (!nativeGame) throw new Error('--native GAME is needed: the screens are laid out by it');
+const playButton = designPoint('MainScene', 'title', 'menuPlay');
 // --only mobile: the phone's visits on the mobile networks alone (while working on the start).
 if (option('--only', null) === 'mobile') {
   const server = await serve({ '/': pageFolder });
   const browser = await launch();
-  const result = { phone_on_mobile_networks: await mobileVisits(browser, server,
-                                                                designPoint('MainScene', 'title', 'menuPlay')) };
+  const result = { phone_on_mobile_networks: await mobileVisits(browser, server, playButton) };
   await browser.close();
   await server.close();
   writeFileSync(out, JSON.stringify(result, null, 2) + '\n');
   console.log(JSON.stringify(result, null, 2));
   process.exit(0);
 }
-const accelerator = acceleratorPoint();
-const playButton = designPoint('MainScene', 'title', 'menuPlay');
+const accelerator = designPoint(BUSIEST_ROUND, 'round', 'm_touchNode');
 const server = await serve({ '/': pageFolder });
 const browser = await launch();
 const result = {

@@ -124,6 +124,19 @@ export class GamePage {
     await this.page.touchscreen.tap(x, y);
   }
 
+  /// From the title through both intro pages to the second page's continue, each pressed with
+  /// `press` ('touchTap' or 'click'); what that continue opens is the caller's to wait for.
+  async throughTheIntro(screens, press) {
+    await this.gameSeconds(0.5);
+    await this[press](screens, 'title', 'menuPlay');
+    await this.waitScene('Welcom');
+    await this.gameSeconds(0.2);
+    await this[press](screens, 'welcom', 'menuContinue');
+    await this.waitScene('Welcom2');
+    await this.gameSeconds(0.2);
+    await this[press](screens, 'welcom2', 'menuContinue');
+  }
+
   async click(screens, screen, name) {
     const { x, y } = this.at(screens, screen, name);
     await this.page.mouse.click(x, y);
@@ -234,7 +247,7 @@ export class GamePage {
 
 /// window.setTabHidden(hidden): what the browser tells a page whose tab is switched away from
 /// and back to.
-function tabControls() {
+export function tabControls() {
   window.setTabHidden = (hidden) => {
     Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
     Object.defineProperty(document, 'visibilityState',
@@ -516,14 +529,7 @@ export function desktopChecks({ browser, server, positions }) {
       const context = await browser.newContext({ viewport: DESKTOP });
       const game = new GamePage(await context.newPage(), DESKTOP);
       await game.open(server.origin, '', 'MainScene');
-      await game.gameSeconds(0.5);
-      await game.click(screens, 'title', 'menuPlay');
-      await game.waitScene('Welcom');
-      await game.gameSeconds(0.2);
-      await game.click(screens, 'welcom', 'menuContinue');
-      await game.waitScene('Welcom2');
-      await game.gameSeconds(0.2);
-      await game.click(screens, 'welcom2', 'menuContinue');
+      await game.throughTheIntro(screens, 'click');
       await game.waitScene('Round1');
       await game.gameSeconds(0.7);
       game.mark();

@@ -72,14 +72,7 @@ export function streamingChecks({ browser, positions, scenarios, out, pageFolder
       const game = new GamePage(await context.newPage(), { width: 844, height: 390 });
       const round = await holdBack(game.page, /\/files\/Round1-/);
       await game.open(server.origin, '', 'MainScene');
-      await game.gameSeconds(0.5);
-      await game.touchTap(screens, 'title', 'menuPlay');
-      await game.waitScene('Welcom');
-      await game.gameSeconds(0.2);
-      await game.touchTap(screens, 'welcom', 'menuContinue');
-      await game.waitScene('Welcom2');
-      await game.gameSeconds(0.2);
-      await game.touchTap(screens, 'welcom2', 'menuContinue');
+      await game.throughTheIntro(screens, 'touchTap');
       await game.waitFor((e) => e.type === 'label' && /^Loading… \d+%$/.test(e.text), 'the waiting card');
       await game.gameSeconds(0.5);
       await game.page.screenshot({ path: path.join(out, 'waiting-card.png') });
