@@ -716,6 +716,13 @@
     const code = document.createElement('script');
     code.src = BUILD.code;
     code.onerror = () => showError(WORDS.notDownloaded(BUILD.code));
+    // An error the game's start leaves uncaught, before its first frame, is the game failing to
+    // start, not a page left loading: WebKit without WebGL has no WebGLRenderingContext at all.
+    const failedToStart = (error) => {
+      if (Module.frameTimes.length === 0) showGameFailed(WORDS.stopped(error));
+    };
+    window.addEventListener('error', (event) => failedToStart(event.message));
+    window.addEventListener('unhandledrejection', (event) => failedToStart(String(event.reason)));
     document.body.appendChild(code);
   }
 
