@@ -22,10 +22,13 @@ for group in "$@"; do
       packages+=(sox libsox-fmt-mp3 lame librsvg2-bin zopfli python3 python3-pil fonts-dejavu-core) ;;
     --with-web)
       # The browser build and its tests: emscripten, the libraries' Debian sources (apt-get
-      # source unpacks with dpkg-source), brotli for the precompressed files, headless
-      # Chromium, node with npm for the driver, and nginx (with its brotli module) that the
-      # tests serve the page from as a real host does.
-      packages+=(emscripten dpkg-dev brotli chromium nodejs nginx libnginx-mod-http-brotli-static)
+      # source unpacks with dpkg-source), brotli for the precompressed files, the three
+      # browser engines (headless Chromium; Firefox ESR and WebKitGTK's MiniBrowser with its
+      # WebDriver, both under Xvfb, with a silent PulseAudio for their sound), node with npm
+      # for the drivers, and nginx (with its brotli module) that the tests serve the page from
+      # as a real host does.
+      packages+=(emscripten dpkg-dev brotli chromium firefox-esr webkit2gtk-driver pulseaudio
+                 nodejs nginx libnginx-mod-http-brotli-static)
       command -v npm >/dev/null || packages+=(npm) ;;
     --with-bench-peers)
       # Only for bench/peers/run-bunnymark.sh: the other engines, a display and a screenshot.

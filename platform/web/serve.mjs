@@ -20,6 +20,7 @@ const TYPES = {
   '.svg': 'image/svg+xml',
   '.bin': 'application/octet-stream',
 };
+const typeOf = (file) => TYPES[path.extname(file)] || 'application/octet-stream';
 const HASHED = /\.[0-9a-f]{12}\.[a-z]+$/;
 
 // The copy of `file` to send for `accepted` (the request's Accept-Encoding): [path, encoding].
@@ -35,21 +36,18 @@ async function chooseCopy(file, accepted) {
   return [file, null];
 }
 
-/// Serves `roots` ({'/': folder, '/scenarios/': folder}) on `port` (0: a free one); resolves to
-/// {origin, bodyBytesSent(), cut(root), close()}: cut('/') makes that root's requests fail as on
-/// a dead network (the tests' page offline while their scripts are still served).
-export function serve(roots, port = 0) {
+/// The static host's answer for `roots` ({'/': folder, '/scenarios/': folder}): a function of
+/// (request, response, pathname) that sends the file, with its bytes counted in `bytesSent()`.
+export function staticFiles(roots) {
   const prefixes = Object.keys(roots).sort((a, b) => b.length - a.length);
-  const cut = new Set();
   let bodyBytes = 0;
-  const server = createServer(async (request, response) => {
-    const url = new URL(request.url, 'http://127.0.0.1');
-    const prefix = prefixes.find((p) => url.pathname.startsWith(p));
-    if (cut.has(prefix)) {
-      request.socket.destroy();
+  const answer = async (request, response, pathname) => {
+    const prefix = prefixes.find((p) => pathname.startsWith(p));
+    if (prefix === undefined) {
+      response.writeHead(404).end();
       return;
     }
-    let relative = decodeURIComponent(url.pathname.slice(prefix.length));
+    let relative = decodeURIComponent(pathname.slice(prefix.length));
     if (relative === '' || relative.endsWith('/')) relative += 'index.html';
     const file = path.resolve(roots[prefix], relative);
     if (!file.startsWith(path.resolve(roots[prefix]) + path.sep)) {
@@ -72,7 +70,7 @@ export function serve(roots, port = 0) {
       }
       response.writeHead(200, {
         ...headers,
-        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+        'Content-Type': typeOf(file),
         'Content-Length': body.length,
         ...(encoding ? { 'Content-Encoding': encoding } : {}),
       });
@@ -81,23 +79,33 @@ export function serve(roots, port = 0) {
     } catch {
       response.writeHead(404).end();
     }
-  });
+  };
+  return { answer, bytesSent: () => bodyBytes };
+}
+
+/// Listens on 127.0.0.1:`port` (0: a free one) with `handler`; resolves to {origin, close()}.
+export function listen(handler, port = 0) {
+  const server = createServer(handler);
   return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port, '127.0.0.1', () => {
-      const origin = `http://127.0.0.1:${server.address().port}`;
-      resolve({
-        origin,
-        /// The bytes of the files sent so far, as they crossed the line (a 304 sends none).
-        bodyBytesSent: () => bodyBytes,
-        cut: (root) => cut.add(root),
-        close: () => new Promise((done) => {
-          server.closeAllConnections();
-          server.close(done);
-        }),
-      });
-    });
+    server.listen(port, '127.0.0.1', () => resolve({
+      origin: `http://127.0.0.1:${server.address().port}`,
+      close: () => new Promise((done) => {
+        server.closeAllConnections();
+        server.close(done);
+      }),
+    }));
   });
+}
+
+/// Serves `roots` on `port`; resolves to {origin, bodyBytesSent(), close()}: the bytes of the
+/// files sent so far, as they crossed the line (a 304 sends none).
+export async function serve(roots, port = 0) {
+  const files = staticFiles(roots);
+  const host = await listen((request, response) => {
+    files.answer(request, response, new URL(request.url, 'http://127.0.0.1').pathname);
+  }, port);
+  return { ...host, bodyBytesSent: files.bytesSent };
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {

@@ -9,7 +9,7 @@
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { launch, launchOnProfile } from './browser.mjs';
+import { startEngine } from './engines.mjs';
 import { Screens, toPage } from './positions.mjs';
 
 export const PHONE = { width: 844, height: 390 };
@@ -19,21 +19,16 @@ const PHONE_SCALE = 3;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-/// A page of the game whose event log is followed. A browser dialog on it is a failure: the
-/// game's messages are its own drawn boxes.
+/// A page of the game (a tab of engines.mjs) whose event log is followed. A browser dialog on
+/// it is a failure: the game's messages are its own drawn boxes.
 export class GamePage {
-  constructor(page, viewport) {
-    this.page = page;
-    this.viewport = viewport;
+  constructor(tab) {
+    this.tab = tab;
     this.events = [];
     this.waiters = [];
     this.dialogs = [];
-    page.on('dialog', (dialog) => {
-      this.dialogs.push(dialog.message());
-      dialog.dismiss().catch(() => {});
-    });
-    page.on('console', (message) => {
-      const text = message.text();
+    tab.onLine((text) => {
+      if (text.startsWith('browser dialog: ')) this.dialogs.push(text);
       if (!text.startsWith('{')) return;
       let event;
       try {
@@ -46,10 +41,20 @@ export class GamePage {
     });
   }
 
-  /// Opens the page with `query` and waits for its first scene.
-  async open(origin, query, scene) {
+  get viewport() {
+    return this.tab.viewport;
+  }
+
+  /// Opens the page of the tab's profile with `query` and waits for its first scene.
+  async open(query, scene) {
     this.events = [];
-    await this.page.goto(`${origin}/index.html?events=console${query ? '&' + query : ''}`);
+    await this.tab.open(`${this.tab.profile.base}/index.html?events=console${query ? '&' + query : ''}`);
+    await this.waitScene(scene);
+  }
+
+  async reload(scene) {
+    this.mark();
+    await this.tab.reload();
     await this.waitScene(scene);
   }
 
@@ -72,9 +77,8 @@ export class GamePage {
   /// Waits until the page has turned the game's clock `seconds` on (a turn a display frame; a
   /// slow machine's page runs slower than the wall clock).
   async gameSeconds(seconds) {
-    const now = await this.page.evaluate(() => Module.framesDrawn);
-    await this.page.waitForFunction((until) => Module.framesDrawn >= until,
-                                    Math.ceil(now + seconds * 60), { timeout: 60000 });
+    const now = await this.tab.run(() => Module.framesDrawn);
+    await this.tab.until((until) => Module.framesDrawn >= until, Math.ceil(now + seconds * 60));
   }
 
   waitScene(scene) {
@@ -114,81 +118,64 @@ export class GamePage {
     return toPage(this.viewport, screens.designPoint(screen, name));
   }
 
-  async touchTap(screens, screen, name) {
-    const { x, y } = this.at(screens, screen, name);
-    await this.page.touchscreen.tap(x, y);
+  /// A press on the node `name` of `screen`: a tap with the profile's finger, else a click.
+  press(screens, screen, name) {
+    return this.tab.press(this.at(screens, screen, name));
   }
 
-  async touchTapAt(designPoint) {
-    const { x, y } = toPage(this.viewport, designPoint);
-    await this.page.touchscreen.tap(x, y);
+  click(screens, screen, name) {
+    return this.tab.click(this.at(screens, screen, name));
   }
 
-  /// From the title through both intro pages to the second page's continue, each pressed with
-  /// `press` ('touchTap' or 'click'); what that continue opens is the caller's to wait for.
-  async throughTheIntro(screens, press) {
+  pressAt(designPoint) {
+    return this.tab.press(toPage(this.viewport, designPoint));
+  }
+
+  /// From the title through both intro pages to the second page's continue; what that
+  /// continue opens is the caller's to wait for.
+  async throughTheIntro(screens) {
     await this.gameSeconds(0.5);
-    await this[press](screens, 'title', 'menuPlay');
+    await this.press(screens, 'title', 'menuPlay');
     await this.waitScene('Welcom');
     await this.gameSeconds(0.2);
-    await this[press](screens, 'welcom', 'menuContinue');
+    await this.press(screens, 'welcom', 'menuContinue');
     await this.waitScene('Welcom2');
     await this.gameSeconds(0.2);
-    await this[press](screens, 'welcom2', 'menuContinue');
+    await this.press(screens, 'welcom2', 'menuContinue');
   }
 
-  async click(screens, screen, name) {
-    const { x, y } = this.at(screens, screen, name);
-    await this.page.mouse.click(x, y);
-  }
-
-  /// One finger drawn through design points, a move per display frame, by the DevTools
-  /// protocol's touch events (what a phone's touch screen sends).
-  async touchDrag(points) {
-    const cdp = await this.page.context().newCDPSession(this.page);
-    const at = (point) => [{ ...toPage(this.viewport, point), id: 1 }];
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(points[0]) });
-    for (const point of points.slice(1)) {
-      await sleep(16);
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(point) });
-    }
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await cdp.detach();
+  /// One finger (or the mouse) drawn through design points, a move a display frame.
+  drag(points) {
+    return this.tab.drag(points.map((point) => toPage(this.viewport, point)));
   }
 
   /// Several fingers down at once at design points, then all lifted.
-  async touchFingers(points) {
-    const cdp = await this.page.context().newCDPSession(this.page);
-    const touchPoints = points.map((point, id) => ({ ...toPage(this.viewport, point), id }));
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
-    await sleep(100);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await cdp.detach();
+  fingers(points) {
+    return this.tab.fingers(points.map((point) => toPage(this.viewport, point)));
   }
 
   savedProgress(saveDir = '/save') {
-    return this.page.evaluate((file) => new TextDecoder().decode(Module.FS.readFile(file)),
-                              saveDir + '/store.txt');
+    return this.tab.run((file) => new TextDecoder().decode(Module.FS.readFile(file)), saveDir + '/store.txt');
   }
 
   /// What the browser keeps of a saved file, both copies (page/page.js, keepFile).
   keptCopy(file) {
-    return this.page.evaluate((file) => {
+    return this.tab.run((file) => {
       const kept = localStorage.getItem('twenty-tricks:' + file);
       return kept ? JSON.parse(kept).text : '';
     }, file);
   }
 
   /// Makes the tab hidden or shown as the browser tells the page when the player switches
-  /// away and back (the context's tabControls).
+  /// away and back (the profile's tabControls).
   setHidden(hidden) {
-    return this.page.evaluate((hidden) => window.setTabHidden(hidden), hidden);
+    return this.tab.run((hidden) => window.setTabHidden(hidden), hidden);
   }
 
   /// Hides the tab right after the game writes a console line holding `text`, before its next
   /// frame.
   hideAtLine(text) {
-    return this.page.evaluate((text) => {
+    return this.tab.run((text) => {
       const print = console.log;
       console.log = (line, ...more) => {
         print(line, ...more);
@@ -199,7 +186,7 @@ export class GamePage {
 
   /// The canvas's drawing buffer and its size on the page.
   canvasSize() {
-    return this.page.evaluate(() => {
+    return this.tab.run(() => {
       const canvas = document.getElementById('canvas');
       const box = canvas.getBoundingClientRect();
       return { width: canvas.width, height: canvas.height, cssWidth: box.width, cssHeight: box.height };
@@ -210,7 +197,7 @@ export class GamePage {
   async expectSharpCanvas(viewport, scale) {
     const want = { width: viewport.width * scale, height: viewport.height * scale };
     try {
-      await this.page.waitForFunction((want) => {
+      await this.tab.until((want) => {
         const canvas = document.getElementById('canvas');
         return canvas.width === want.width && canvas.height === want.height;
       }, want, { timeout: 10000 });
@@ -226,7 +213,7 @@ export class GamePage {
 
   /// The mean colour (0-255 each) of a rectangle of CSS pixels of a page screenshot.
   meanColour(png, rect) {
-    return this.page.evaluate(([base64, rect, scale]) => new Promise((resolve, reject) => {
+    return this.tab.run(([base64, rect, scale]) => new Promise((resolve, reject) => {
       const image = new Image();
       image.onerror = () => reject(new Error('the screenshot does not decode'));
       image.onload = () => {
@@ -287,86 +274,82 @@ function listenToTheSound() {
   };
 }
 
-export function phoneContext(browser, options = {}) {
-  return browser.newContext({ viewport: PHONE, deviceScaleFactor: PHONE_SCALE, isMobile: true, hasTouch: true,
-                              ...options });
+/// A profile of a phone held sideways, 3 device pixels a CSS pixel, touched with a finger.
+export function phoneProfile(engine, server, options = {}) {
+  return engine.newProfile(server, { viewport: PHONE, scale: PHONE_SCALE, touch: true, ...options });
 }
 
-/// The phone's checks; each is [name, async function], a failing one throws.
-export function playChecks({ browser, server, positions, starPoints, out }) {
+/// The phone's checks; each is [name, async function, features it needs], a failing one throws.
+export function playChecks({ engine, server, positions, starPoints, out }) {
   const screens = new Screens(positions);
   let phone;
   let game;
   return [
-    ['phone: title to round 1 and its win by touch taps, the sound starting at the first', async () => {
-      phone = await phoneContext(browser);
-      await phone.addInitScript(listenToTheSound);
-      await phone.addInitScript(tabControls);
-      game = new GamePage(await phone.newPage(), PHONE);
-      await game.open(server.origin, '', 'MainScene');
+    ['phone: title to round 1 and its win by real input, the sound starting at the first', async () => {
+      phone = await phoneProfile(engine, server, { initScripts: [[listenToTheSound], [tabControls]] });
+      game = new GamePage(await phone.newTab());
+      await game.open('', 'MainScene');
       await game.waitFor((e) => e.type === 'music', 'the title music');
       await game.gameSeconds(0.5);
-      const before = await game.page.evaluate(() => window.soundNow());
+      const before = await game.tab.run(() => window.soundNow());
       if (before.state !== 'suspended') throw new Error(`before any touch the audio is ${before.state}`);
-      await game.touchTap(screens, 'title', 'menuPlay');
+      await game.press(screens, 'title', 'menuPlay');
       await game.waitScene('Welcom');
       try {
-        await game.page.waitForFunction(() => {
+        await game.tab.until(() => {
           const sound = window.soundNow();
           return sound.state === 'running' && sound.peak > 0.01;
-        }, null, { polling: 50, timeout: 10000 });
+        }, null, { timeout: 10000 });
       } catch {
-        throw new Error(`after the first touch: ${JSON.stringify(await game.page.evaluate(() => window.soundNow()))}`);
+        throw new Error(`after the first touch: ${JSON.stringify(await game.tab.run(() => window.soundNow()))}`);
       }
       await game.gameSeconds(0.2);
-      await game.touchTap(screens, 'welcom', 'menuContinue');
+      await game.press(screens, 'welcom', 'menuContinue');
       await game.waitScene('Welcom2');
       await game.gameSeconds(0.2);
-      await game.touchTap(screens, 'welcom2', 'menuContinue');
+      await game.press(screens, 'welcom2', 'menuContinue');
       await game.waitScene('Round1');
       await game.gameSeconds(0.7);
-      await game.touchTap(screens, 'round1', 'm_key');
+      await game.press(screens, 'round1', 'm_key');
       await game.waitText('Level Completed!');
-      await game.waitFor((e) => e.type === 'store' && e.key === 'roundpass1' && e.value,
-                         'the win stored');
+      await game.waitFor((e) => e.type === 'store' && e.key === 'roundpass1' && e.value, 'the win stored');
       game.expectNoErrors();
+      return engine.lacks('touch') ? 'with the mouse: ' + engine.lacks('touch') : 'by touch';
     }],
     ['phone: a reload keeps the win', async () => {
-      game.mark();
-      await game.page.reload();
-      await game.waitScene('MainScene');
+      await game.reload('MainScene');
       const saved = await game.savedProgress();
       if (!/^roundpass1=bool:true$/m.test(saved)) throw new Error(`saved after the reload:\n${saved}`);
       // The level select shows round 2 open: its button answers a tap.
       await game.gameSeconds(0.5);
-      await game.touchTap(screens, 'title', 'menuSelect');
+      await game.press(screens, 'title', 'menuSelect');
       await game.waitScene('SelectScene');
     }],
     ['phone: the canvas is sharp at the pixel ratio and turns with the phone; upright, a drawn ' +
      'hint asks to turn it; two fingers are two touches', async () => {
-      const turned = new GamePage(await phone.newPage(), PHONE);
-      await turned.open(server.origin, 'save-dir=/save/turned', 'MainScene');
+      const turned = new GamePage(await phone.newTab());
+      await turned.open('save-dir=/save/turned', 'MainScene');
       await turned.gameSeconds(0.3);
       await turned.expectSharpCanvas(PHONE, PHONE_SCALE);
       // Letterboxed like the window: black bars beside the 3:2 picture.
       const bar = (PHONE.width - (960 * PHONE.height) / 640) / 2;
-      const landscape = await turned.page.screenshot({ path: path.join(out, 'phone-title.png') });
+      const landscape = await turned.tab.screenshot(path.join(out, 'phone-title.png'));
       const left = await turned.meanColour(landscape, { x: 0, y: 0, width: bar - 2, height: PHONE.height });
       const middle = await turned.meanColour(landscape, { x: bar + 2, y: 0, width: PHONE.width - 2 * bar - 4, height: PHONE.height });
       if (Math.max(...left) > 8 || Math.max(...middle) < 60) {
         throw new Error(`the bar beside the picture is ${left}, the picture ${middle}`);
       }
-      if (await turned.page.isVisible('#turn')) throw new Error('the hint shows on a phone held sideways');
-      await turned.page.setViewportSize(PHONE_UPRIGHT);
+      if (await turned.tab.isShown('#turn')) throw new Error('the hint shows on a phone held sideways');
+      await turned.tab.resize(PHONE_UPRIGHT);
       await turned.expectSharpCanvas(PHONE_UPRIGHT, PHONE_SCALE);
-      await turned.page.waitForSelector('#turn', { state: 'visible', timeout: 5000 });
-      await turned.page.screenshot({ path: path.join(out, 'phone-upright.png') });
-      await turned.page.setViewportSize(PHONE);
+      await turned.tab.untilShown('#turn', true);
+      await turned.tab.screenshot(path.join(out, 'phone-upright.png'));
+      await turned.tab.resize(PHONE);
       await turned.expectSharpCanvas(PHONE, PHONE_SCALE);
-      await turned.page.waitForSelector('#turn', { state: 'hidden', timeout: 5000 });
+      await turned.tab.untilShown('#turn', false);
       // Two fingers down at once reach the game as two touches (the title takes every touch).
       turned.mark();
-      await turned.touchFingers([{ x: 100, y: 60 }, { x: 860, y: 60 }]);
+      await turned.fingers([{ x: 100, y: 60 }, { x: 860, y: 60 }]);
       await turned.waitFor((e) => e.type === 'touch' && e.phase === 'end', 'the fingers lifted');
       await turned.gameSeconds(0.2);
       const fingers = new Set(turned.events.filter((e) => e.type === 'touch' && e.phase === 'begin')
@@ -374,17 +357,17 @@ export function playChecks({ browser, server, positions, starPoints, out }) {
       if (fingers.size !== 2) throw new Error(`two fingers down, the game saw ${fingers.size}`);
       // Turned back, a touch lands where the picture shows the button.
       await turned.gameSeconds(0.2);
-      await turned.touchTap(screens, 'title', 'menuSelect');
+      await turned.press(screens, 'title', 'menuSelect');
       await turned.waitScene('SelectScene');
       // Upright the screen wanted the plain pictures; this page has the double set only.
       turned.expectNoErrors();
-      await turned.page.close();
-    }],
+      await turned.tab.close();
+    }, ['scale', 'touch', 'multiTouch']],
     ['phone: the hidden tab is the game in the background: its progress flushed at once, its ' +
      'clock still until the tab shows again', async () => {
-      const away = new GamePage(await phone.newPage(), PHONE);
+      const away = new GamePage(await phone.newTab());
       // A fresh install: the title's first-run grant waits for the next flush.
-      await away.open(server.origin, 'save-dir=/save/away', 'MainScene');
+      await away.open('save-dir=/save/away', 'MainScene');
       await away.gameSeconds(0.3);
       away.mark();
       await away.setHidden(true);
@@ -393,72 +376,68 @@ export function playChecks({ browser, server, positions, starPoints, out }) {
       if (!/^titpkey=int:3$/m.test(kept)) throw new Error(`kept when the tab hid:\n${kept}`);
       await away.setHidden(false);
       // Round 1's result panel comes a second after the win: hidden at the win, it waits.
-      await away.open(server.origin, 'start=Round1&save-dir=/save/away', 'Round1');
+      await away.open('start=Round1&save-dir=/save/away', 'Round1');
       await away.gameSeconds(0.7);
       await away.hideAtLine('"key":"roundpass1"');
-      await away.touchTap(screens, 'round1', 'm_key');
+      await away.press(screens, 'round1', 'm_key');
       await away.waitFor((e) => e.type === 'store' && e.key === 'roundpass1', 'the win');
-      await away.page.waitForFunction(() => document.hidden);
+      await away.tab.until(() => document.hidden);
       await away.gameSeconds(2); // turns of the page's loop; the game's clock stands
       if (away.events.some((e) => e.type === 'label' && e.text === 'Level Completed!')) {
         throw new Error('the result panel came while the tab was hidden');
       }
       await away.setHidden(false);
       await away.waitText('Level Completed!');
-      await away.page.close();
+      await away.tab.close();
     }],
     ["phone: round 14's star drawn with a finger", async () => {
-      const star = new GamePage(await phone.newPage(), PHONE);
-      await star.open(server.origin, 'start=Round14', 'Round14');
+      const star = new GamePage(await phone.newTab());
+      await star.open('start=Round14', 'Round14');
       await star.gameSeconds(0.7);
-      await star.touchDrag(starPoints);
+      await star.drag(starPoints);
       await star.waitFor((e) => e.type === 'timeline' && e.name === 'change' && e.event === 'start',
                          'the star recognised (timeline "change")');
       await star.waitFor((e) => e.type === 'timeline' && e.name === 'change' && e.event === 'complete',
                          'the star turned gold');
-      await star.touchTap(screens, 'round14', 'm_touchNode');
+      await star.press(screens, 'round14', 'm_touchNode');
       await star.waitText('Level Completed!');
-      await star.page.close();
+      await star.tab.close();
     }],
     ["phone: with no bulb the tip button shows the game's own box, never a browser alert", async () => {
-      const tip = new GamePage(await phone.newPage(), PHONE);
-      await tip.open(server.origin, 'start=Round1&save-dir=/save/tip', 'Round1');
+      const tip = new GamePage(await phone.newTab());
+      await tip.open('start=Round1&save-dir=/save/tip', 'Round1');
       await tip.gameSeconds(0.7);
-      await tip.touchTap(screens, 'round1', 'menuTitp');
+      await tip.press(screens, 'round1', 'menuTitp');
       await tip.waitFor((e) => e.type === 'messagebox', 'the no-bulb message');
       await tip.waitText('Sorry, you have no enough light');
       await tip.gameSeconds(0.3);
       tip.mark();
-      await tip.touchTap(screens, 'round1-nobulb', 'menuOk');
+      await tip.press(screens, 'round1-nobulb', 'menuOk');
       await tip.waitFor((e) => e.type === 'sound' && e.path === 'wav/menuSelect.mp3', 'the OK click');
       if (tip.dialogs.length > 0) throw new Error(`the browser showed: ${tip.dialogs.join('; ')}`);
-      await tip.page.close();
+      await tip.tab.close();
     }],
-    ['phone: reloaded with the network cut, the game still reaches the title', async () => {
-      await game.page.waitForFunction(() => window.offlineCopyKept, null, { timeout: 30000 });
-      await server.close();
-      await phone.setOffline(true);
-      game.mark();
-      await game.page.reload();
-      await game.waitScene('MainScene');
-      await game.page.waitForFunction(() => Module.frameTimes.length > 10);
+    ['phone: reloaded with the network cut after one visit, the game still reaches the title', async () => {
+      await game.tab.until(() => window.offlineCopyKept, null, { timeout: 30000 });
+      server.cut('/');
+      await game.reload('MainScene');
+      await game.tab.until(() => Module.frameTimes.length > 10);
       await phone.close();
     }],
   ];
 }
 
 /// The page as an app: installable to the home screen, held sideways, with its icons.
-export function installChecks({ server }) {
+export function installChecks({ engine, server }) {
   return [
     ['phone: the page can be added to the home screen, landscape, with its icons', async () => {
-      const profile = mkdtempSync(path.join(tmpdir(), 'twenty-tricks-profile-'));
-      const context = await launchOnProfile(profile, {
-        viewport: PHONE, deviceScaleFactor: PHONE_SCALE, isMobile: true, hasTouch: true });
+      const folder = mkdtempSync(path.join(tmpdir(), 'twenty-tricks-profile-'));
+      const profile = await engine.newPersistentProfile(server, folder, { viewport: PHONE });
       try {
-        const page = context.pages()[0] || (await context.newPage());
-        await page.goto(`${server.origin}/index.html`);
-        await page.waitForFunction(() => window.offlineCopyKept, null, { timeout: 60000 });
-        const cdp = await context.newCDPSession(page);
+        const tab = await profile.newTab();
+        await tab.open(`${profile.base}/index.html`);
+        await tab.until(() => window.offlineCopyKept, null, { timeout: 60000 });
+        const cdp = await profile.context.newCDPSession(tab.page);
         const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
         if (installabilityErrors.length > 0) {
           throw new Error(`Chromium would not install it: ${JSON.stringify(installabilityErrors)}`);
@@ -471,18 +450,19 @@ export function installChecks({ server }) {
           throw new Error(`the manifest asks for ${manifest.orientation} with icons ${sizes}`);
         }
       } finally {
-        await context.close();
-        rmSync(profile, { recursive: true, force: true });
+        await profile.close();
+        rmSync(folder, { recursive: true, force: true });
       }
-    }],
+    }, ['devtools', 'persistentProfile']],
   ];
 }
 
 /// A slow first visit: the loading screen's bar fills as the files arrive.
-export function loadingChecks({ browser, server, out }) {
+export function loadingChecks({ engine, server, out }) {
   return [
     ['phone: a loading screen with a progress bar while the files download', async () => {
-      const context = await phoneContext(browser);
+      const context = await engine.browser.newContext({ viewport: PHONE, deviceScaleFactor: PHONE_SCALE,
+                                                        isMobile: true, hasTouch: true });
       const page = await context.newPage();
       const cdp = await context.newCDPSession(page);
       await cdp.send('Network.enable');
@@ -501,7 +481,7 @@ export function loadingChecks({ browser, server, out }) {
       await page.waitForFunction(() => window.Module && Module.framesDrawn > 0, null, { timeout: 60000 });
       if (await page.isVisible('#loading')) throw new Error('the loading screen stays over the title');
       await context.close();
-    }],
+    }, ['devtools']],
   ];
 }
 
@@ -521,19 +501,22 @@ function browserProcess(profile) {
   throw new Error(`no browser on the profile ${profile}`);
 }
 
-export function desktopChecks({ browser, server, positions }) {
+export function desktopChecks({ engine, server, positions, out }) {
   const screens = new Screens(positions);
   return [
     ['desktop: the mouse plays; Escape and Backspace go back; on the title the history\'s back ' +
      'ends the game on a page that says so', async () => {
-      const context = await browser.newContext({ viewport: DESKTOP });
-      const game = new GamePage(await context.newPage(), DESKTOP);
-      await game.open(server.origin, '', 'MainScene');
-      await game.throughTheIntro(screens, 'click');
+      const desktop = await engine.newProfile(server, { viewport: DESKTOP });
+      const game = new GamePage(await desktop.newTab());
+      await game.open('', 'MainScene');
+      await game.gameSeconds(1);
+      await game.tab.screenshot(path.join(out, 'desktop-title.png'));
+      await game.throughTheIntro(screens);
       await game.waitScene('Round1');
       await game.gameSeconds(0.7);
+      await game.tab.screenshot(path.join(out, 'desktop-round1.png'));
       game.mark();
-      await game.page.keyboard.press('Escape');
+      await game.tab.key('Escape');
       await game.waitFor((e) => e.type === 'key' && e.key === 'back', 'the back key');
       await game.waitScene('MainScene');
       await game.gameSeconds(0.3);
@@ -541,69 +524,74 @@ export function desktopChecks({ browser, server, positions }) {
       await game.waitScene('SelectScene');
       await game.gameSeconds(0.7);
       game.mark();
-      await game.page.keyboard.press('Backspace');
+      await game.tab.key('Backspace');
       await game.waitScene('MainScene');
       await game.gameSeconds(0.7);
       // The page's history back is the back key too; on the title it ends the game, and the
       // page says so rather than going blank.
-      await game.page.goBack();
-      await game.page.waitForSelector('#ended:not([hidden])', { timeout: 10000 });
-      await context.close();
+      await game.tab.back();
+      await game.tab.untilShown('#ended', true);
+      await desktop.close();
     }],
     ['desktop: a flush the game has reported survives a crash of the browser, and progress not ' +
      'flushed yet a restart', async () => {
-      const profile = mkdtempSync(path.join(tmpdir(), 'twenty-tricks-profile-'));
+      const folder = mkdtempSync(path.join(tmpdir(), 'twenty-tricks-profile-'));
       const open = async (query, scene) => {
-        const context = await launchOnProfile(profile, { viewport: DESKTOP });
-        const game = new GamePage(context.pages()[0] || (await context.newPage()), DESKTOP);
-        await game.open(server.origin, query, scene);
-        return { context, game };
+        const profile = await engine.newPersistentProfile(server, folder, { viewport: DESKTOP });
+        const game = new GamePage(await profile.newTab());
+        await game.open(query, scene);
+        return { profile, game };
       };
       try {
         // Round 1 won: its flush reported, the browser killed at once.
-        let { context, game } = await open('start=Round1', 'Round1');
+        let { profile, game } = await open('start=Round1', 'Round1');
         await game.gameSeconds(0.7);
         await game.click(screens, 'round1', 'm_key');
         await game.waitFlushOf('roundpass1');
-        process.kill(browserProcess(profile), 'SIGKILL');
-        await context.close().catch(() => {});
+        process.kill(browserProcess(folder), 'SIGKILL');
+        await profile.close().catch(() => {});
         // The title's first-run grant waits for a flush; the browser is closed as a player does.
-        ({ context, game } = await open('', 'MainScene'));
+        ({ profile, game } = await open('', 'MainScene'));
         let saved = await game.savedProgress();
         if (!/^roundpass1=bool:true$/m.test(saved)) throw new Error(`saved after the crash:\n${saved}`);
         await game.gameSeconds(0.3);
-        await context.close();
-        ({ context, game } = await open('', 'MainScene'));
+        await profile.close();
+        ({ profile, game } = await open('', 'MainScene'));
         saved = await game.savedProgress();
         if (!/^titpkey=int:3$/m.test(saved) || !/^roundpass1=bool:true$/m.test(saved)) {
           throw new Error(`saved after the restart:\n${saved}`);
         }
-        await context.close();
+        await profile.close();
       } finally {
-        rmSync(profile, { recursive: true, force: true });
+        rmSync(folder, { recursive: true, force: true });
       }
-    }],
+    }, ['persistentProfile']],
   ];
 }
 
-/// What the page says when it cannot start: the file or the feature that failed.
-export function failureChecks({ browser, server, out }) {
-  const expectError = async (page, needles, picture) => {
-    await page.goto(`${server.origin}/index.html`);
-    await page.waitForSelector('#error:not([hidden])', { timeout: 30000 });
-    const text = await page.textContent('#error-text');
+/// What the page says when it cannot start: the file or the feature that failed. The server's
+/// title files go missing here: it is the last check on its server.
+export function failureChecks({ engine, server, out }) {
+  const expectError = async (on, needles, picture) => {
+    const profile = await on.newProfile(server, { viewport: PHONE });
+    const tab = await profile.newTab();
+    await tab.open(`${profile.base}/index.html`);
+    await tab.untilShown('#error', true, 30000);
+    const text = await tab.text('#error-text');
+    await tab.screenshot(path.join(out, picture));
+    await profile.close();
     if (!needles.every((needle) => text.includes(needle))) throw new Error(`the error screen says "${text}"`);
-    await page.screenshot({ path: path.join(out, picture) });
   };
   return [
-    ['the page says what failed: a file missing, no WebGL', async () => {
-      const page = await browser.newPage({ viewport: PHONE });
-      await page.route('**/files/MainScene-files.*', (route) => route.fulfill({ status: 404, body: '' }));
-      await expectError(page, ['MainScene-files', '404'], 'error-missing-file.png');
-      await page.close();
-      const withoutWebgl = await launch(['--disable-webgl', '--disable-3d-apis']);
-      await expectError(await withoutWebgl.newPage({ viewport: PHONE }), ['WebGL'], 'error-no-webgl.png');
-      await withoutWebgl.close();
+    ['the page says what failed: no WebGL, a file missing', async () => {
+      const withoutWebgl = await startEngine(engine.name, { webgl: false });
+      try {
+        await expectError(withoutWebgl, ['WebGL'], 'error-no-webgl.png');
+      } finally {
+        await withoutWebgl.close();
+      }
+      server.hide(/\/files\/MainScene-files\./);
+      await expectError(engine, ['MainScene-files', '404'], 'error-missing-file.png');
     }],
   ];
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The browser tests: the driver from npm (the lockfile's version), then run.mjs against the web
-# build in Debian's headless Chromium.
+# The browser tests: the drivers from npm (the lockfile's versions), then run.mjs against the
+# web build in Debian's Chromium, Firefox ESR and WebKitGTK.
 #   tests/web/run-web-tests.sh [--page build/web] [--native GAME] [--out DIR]
 set -euo pipefail
 here=$(dirname "$0")

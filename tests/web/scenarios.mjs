@@ -3,7 +3,6 @@
 // it starts from, and each script gets a save folder of its own (a fresh install).
 import { readFile, readdir } from 'node:fs/promises';
 import path from 'node:path';
-import { scriptStatus } from './browser.mjs';
 
 async function findScripts(folder, base = folder) {
   const found = [];
@@ -37,29 +36,34 @@ export async function scriptQuery(scenarios, script, serial) {
   return query;
 }
 
-/// Runs every script, `parallel` pages at a time, in one browser context; returns the failures.
-export async function runScenarios({ context, origin, scenarios, parallel, log }) {
+/// Waits until the page's title says how its play script ended; resolves to the status.
+export async function scriptStatus(tab, timeout) {
+  const title = await tab.until(() => /^(status:|error)/.test(document.title) && document.title, null, { timeout });
+  return String(title).startsWith('status:') ? Number(String(title).slice(7)) : -1;
+}
+
+/// Runs every script, `parallel` tabs at a time, in one browser profile; returns the failures.
+export async function runScenarios({ profile, scenarios, parallel, log }) {
   const scripts = await findScripts(scenarios);
   const failures = [];
   let next = 0;
   async function worker() {
-    const page = await context.newPage();
+    const tab = await profile.newTab();
     while (next < scripts.length) {
       const serial = next++;
       const script = scripts[serial];
       const lines = [];
-      const listener = (message) => lines.push(message.text());
-      page.on('console', listener);
+      const stopListening = tab.onLine((line) => lines.push(line));
       const started = Date.now();
       const query = await scriptQuery(scenarios, script, serial);
-      await page.goto(`${origin}/index.html?${query}`);
+      await tab.open(`${profile.base}/index.html?${query}`);
       let status;
       try {
-        status = await scriptStatus(page, 240000);
+        status = await scriptStatus(tab, 240000);
       } catch (error) {
         status = `no end (${error.message.split('\n')[0]})`;
       }
-      page.off('console', listener);
+      stopListening();
       const seconds = ((Date.now() - started) / 1000).toFixed(1);
       if (status !== 0) {
         log(`  FAILED ${script}: status ${status} (${seconds} s)\n` +
@@ -67,7 +71,7 @@ export async function runScenarios({ context, origin, scenarios, parallel, log }
         failures.push(script);
       }
     }
-    await page.close();
+    await tab.close();
   }
   await Promise.all(Array.from({ length: parallel }, worker));
   return { count: scripts.length, failures };

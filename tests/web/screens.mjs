@@ -4,8 +4,8 @@
 // differing pixels are kept in the output folder to be looked at.
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { scriptStatus } from './browser.mjs';
 import { runNative } from './positions.mjs';
+import { scriptStatus } from './scenarios.mjs';
 
 const CHANNEL_TOLERANCE = 24; // of 255: antialiasing and rounding differ between renderers
 const MOST_DIFFERING = 0.01;  // share of the frame's pixels
@@ -52,29 +52,29 @@ function compareInPage([nativePng, webPng, tolerance]) {
   });
 }
 
-export function screenChecks({ browser, server, native, scripts, out }) {
+export function screenChecks({ engine, server, native, scripts, out }) {
   const pairs = [['title.play', 'title.png'], ['round.play', 'round1.png'], ['nobulb.play', 'nobulb.png']];
   return pairs.map(([script, picture]) => [`picture: ${picture} in the page beside the native one`, async () => {
     const nativeFolder = path.join(out, 'native-' + path.basename(script, '.play'));
     runNative(native, path.join(scripts, script), nativeFolder);
     const nativePng = readFileSync(path.join(nativeFolder, picture)).toString('base64');
-    const context = await browser.newContext({ viewport: { width: 960, height: 640 } });
-    const page = await context.newPage();
+    const profile = await engine.newProfile(server, { viewport: { width: 960, height: 640 } });
+    const tab = await profile.newTab();
     const text = readFileSync(path.join(scripts, script), 'utf8');
     const query = new URLSearchParams({ script: 'web-scripts/' + script });
     const start = text.match(/--start (\S+)/);
     if (start) query.set('start', start[1]);
-    await page.goto(`${server.origin}/index.html?${query}`);
-    const status = await scriptStatus(page, 60000);
+    await tab.open(`${profile.base}/index.html?${query}`);
+    const status = await scriptStatus(tab, 60000);
     if (status !== 0) throw new Error(`the script ${script} ended with status ${status} in the page`);
-    const webPng = await page.evaluate((file) => {
+    const webPng = await tab.run((file) => {
       const bytes = Module.FS.readFile(file);
       let binary = '';
       for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
       return btoa(binary);
     }, '/' + picture);
-    const result = await page.evaluate(compareInPage, [nativePng, webPng, CHANNEL_TOLERANCE]);
-    await context.close();
+    const result = await tab.run(compareInPage, [nativePng, webPng, CHANNEL_TOLERANCE]);
+    await profile.close();
     const stem = path.join(out, path.basename(picture, '.png'));
     writeFileSync(stem + '-native.png', Buffer.from(nativePng, 'base64'));
     writeFileSync(stem + '-web.png', Buffer.from(webPng, 'base64'));

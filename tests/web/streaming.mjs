@@ -7,7 +7,8 @@ import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { phoneOnNetwork } from './browser.mjs';
 import { decoded, get, startNginx } from './nginx.mjs';
-import { GamePage, phoneContext } from './play.mjs';
+import { ChromiumTab } from './engines.mjs';
+import { GamePage, PHONE, phoneProfile } from './play.mjs';
 import { Screens, toPage } from './positions.mjs';
 import { runScenarios } from './scenarios.mjs';
 
@@ -16,20 +17,7 @@ const MOST_BYTES_BEFORE_TITLE = 1.5e6;
 const SMALL_WINDOW = { width: 960, height: 640 }; // the plain set
 const LARGE_WINDOW = { width: 1920, height: 1280 }; // two pixels a design unit: the double set
 
-// Holds back every download of the page whose path matches `pattern` until release() is called.
-async function holdBack(page, pattern) {
-  let release;
-  const released = new Promise((resolve) => { release = resolve; });
-  const held = [];
-  await page.route(pattern, async (route) => {
-    held.push(route.request().url());
-    await released;
-    await route.continue();
-  });
-  return { held, release: () => release() };
-}
-
-const picturesFrom = (set) => (url) => url.includes(`-${set}.`) && url.includes('/files/');
+const picturesFrom = (set) => (url) => url.includes(`-${set}.`) && url.startsWith('/files/');
 
 // What nginx must say of a file: its type, the encoding it sends for `accept`, how long it is kept.
 const HOST_CASES = [
@@ -42,18 +30,20 @@ const HOST_CASES = [
   ['manifest.webmanifest', 'br', 'application/manifest+json', 'br', 'no-cache'],
 ];
 
-/// The checks; each is [name, async function of its own server], a failing one throws.
-export function streamingChecks({ browser, positions, scenarios, out, pageFolder, nginxConf }) {
+/// The checks; each is [name, async function of its own server, features it needs], a failing
+/// one throws.
+export function streamingChecks({ engine, positions, scenarios, out, pageFolder, nginxConf }) {
   const screens = new Screens(positions);
   return [
     ['phone on the slow mobile network: the title is drawn and answers a tap, within 1.5 MB', async (server) => {
-      const phone = await phoneOnNetwork(browser, 'slow');
-      const game = new GamePage(phone.page, { width: 844, height: 390 });
+      const phone = await phoneOnNetwork(engine.browser, 'slow');
+      const game = new GamePage(new ChromiumTab(phone.page, { engine, viewport: PHONE, touch: true,
+                                                              base: server.profileFolder([]) }));
       let bytesAtTitle = null;
       phone.page.on('console', (message) => {
         if (bytesAtTitle === null && message.text().startsWith('first frame drawn')) bytesAtTitle = phone.bytes();
       });
-      await game.open(server.origin, '', 'MainScene');
+      await game.open('', 'MainScene');
       await game.waitFor((e) => e.type === 'music', 'the title music', 120000);
       await phone.page.screenshot({ path: path.join(out, 'slow-network-title.png') });
       if (bytesAtTitle > MOST_BYTES_BEFORE_TITLE) throw new Error(`${bytesAtTitle} bytes before the title`);
@@ -64,70 +54,65 @@ export function streamingChecks({ browser, positions, scenarios, out, pageFolder
       game.expectNoErrors();
       await phone.context.close();
       return `${(bytesAtTitle / 1e6).toFixed(2)} MB before the title`;
-    }],
+    }, ['devtools']],
 
     ['a round whose files have not arrived waits behind its card, then opens by itself and is won', async (server) => {
-      // The service worker's downloads would pass by the page's routes: it is left out here.
-      const context = await phoneContext(browser, { serviceWorkers: 'block' });
-      const game = new GamePage(await context.newPage(), { width: 844, height: 390 });
-      const round = await holdBack(game.page, /\/files\/Round1-/);
-      await game.open(server.origin, '', 'MainScene');
-      await game.throughTheIntro(screens, 'touchTap');
+      const phone = await phoneProfile(engine, server);
+      const game = new GamePage(await phone.newTab());
+      const round = server.holdBack(/^\/files\/Round1-/);
+      await game.open('', 'MainScene');
+      await game.throughTheIntro(screens);
       await game.waitFor((e) => e.type === 'label' && /^Loading… \d+%$/.test(e.text), 'the waiting card');
       await game.gameSeconds(0.5);
-      await game.page.screenshot({ path: path.join(out, 'waiting-card.png') });
+      await game.tab.screenshot(path.join(out, 'waiting-card.png'));
       // A touch on the card reaches nothing under it.
-      await game.touchTap(screens, 'welcom2', 'menuContinue');
+      await game.press(screens, 'welcom2', 'menuContinue');
       if (game.events.some((e) => e.type === 'scene' && e.class === 'Round1')) throw new Error('round 1 opened early');
       if (round.held.length === 0) throw new Error('round 1 was not asked for');
       round.release();
       await game.waitScene('Round1');
       await game.gameSeconds(0.7);
-      await game.touchTap(screens, 'round1', 'm_key');
+      await game.press(screens, 'round1', 'm_key');
       await game.waitText('Level Completed!');
       game.expectNoErrors();
-      await context.close();
+      await phone.close();
     }],
 
     ['offline after everything arrived: every scenario script plays, and a window asking for the ' +
      'other picture set starts with the kept one', async (server) => {
-      const context = await browser.newContext({ viewport: SMALL_WINDOW });
-      const page = await context.newPage();
-      await page.goto(`${server.origin}/index.html`);
-      await page.waitForFunction(() => window.everythingArrived && window.offlineCopyKept, null,
-                                 { timeout: 120000 });
-      await page.close();
+      const windowed = await engine.newProfile(server, { viewport: SMALL_WINDOW });
+      const tab = await windowed.newTab();
+      await tab.open(`${windowed.base}/index.html`);
+      await tab.until(() => window.everythingArrived && window.offlineCopyKept, null, { timeout: 120000 });
+      await tab.close();
       server.cut('/');
-      const result = await runScenarios({ context, origin: server.origin, scenarios, parallel: 2,
-                                          log: () => {} });
+      const result = await runScenarios({ profile: windowed, scenarios, parallel: 2, log: () => {} });
       if (result.failures.length > 0) throw new Error(`offline, these failed: ${result.failures.join(', ')}`);
-      const large = new GamePage(await context.newPage(), LARGE_WINDOW);
-      await large.page.setViewportSize(LARGE_WINDOW);
-      await large.open(server.origin, '', 'MainScene');
+      const large = new GamePage(await windowed.newTab());
+      await large.tab.resize(LARGE_WINDOW);
+      await large.open('', 'MainScene');
       await large.gameSeconds(0.5);
       await large.click(screens, 'title', 'menuPlay');
       await large.waitScene('Welcom');
       large.expectNoErrors();
-      await context.close();
+      await windowed.close();
       return `${result.count} scripts`;
     }],
 
     ['a page that grows past 1.5 pixels a design unit fetches the double set without a reload', async (server) => {
-      const context = await browser.newContext({ viewport: SMALL_WINDOW });
-      const game = new GamePage(await context.newPage(), SMALL_WINDOW);
-      const fetched = [];
-      game.page.on('requestfinished', (request) => fetched.push(request.url()));
-      await game.open(server.origin, '', 'MainScene');
-      await game.page.waitForFunction(() => window.everythingArrived, null, { timeout: 120000 });
-      if (fetched.some(picturesFrom('2x'))) throw new Error('the small page fetched the double set');
-      await game.page.setViewportSize(LARGE_WINDOW);
-      await game.page.waitForFunction(() => window.everythingArrived &&
+      const windowed = await engine.newProfile(server, { viewport: SMALL_WINDOW });
+      const game = new GamePage(await windowed.newTab());
+      await game.open('', 'MainScene');
+      await game.tab.until(() => window.everythingArrived, null, { timeout: 120000 });
+      if (server.asked().some(picturesFrom('2x'))) throw new Error('the small page fetched the double set');
+      await game.tab.resize(LARGE_WINDOW);
+      await game.tab.until(() => window.everythingArrived &&
         Module.FS.analyzePath('/Resources/image@2x/title/background.png').exists, null, { timeout: 120000 });
-      if (!fetched.some(picturesFrom('2x'))) throw new Error('the double set was not fetched');
+      if (!server.asked().some(picturesFrom('2x'))) throw new Error('the double set was not fetched');
       await game.gameSeconds(0.5);
-      await game.page.screenshot({ path: path.join(out, 'grown-to-double-set.png') });
+      await game.tab.screenshot(path.join(out, 'grown-to-double-set.png'));
       game.expectNoErrors();
-      await context.close();
+      await windowed.close();
     }],
   
     ['nginx serves the page as a host does: the compressed copies, a year for hashed names, the ' +
@@ -146,21 +131,22 @@ export function streamingChecks({ browser, positions, scenarios, out, pageFolder
             throw new Error(`nginx sent ${said}`);
           }
         }
-        const context = await phoneContext(browser);
-        const game = new GamePage(await context.newPage(), { width: 844, height: 390 });
-        await game.open(nginx.origin, '', 'MainScene');
-        const scope = await game.page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.scope));
+        // The page straight from nginx, without the tests' server's init scripts.
+        const phone = await phoneProfile(engine, server);
+        phone.base = nginx.origin;
+        const game = new GamePage(await phone.newTab());
+        await game.open('', 'MainScene');
+        const scope = await game.tab.run(() => navigator.serviceWorker.ready.then((r) => r.scope));
         if (scope !== nginx.origin + '/') throw new Error(`the service worker's scope is ${scope}`);
-        await game.page.waitForFunction(() => window.everythingArrived && window.offlineCopyKept, null,
-                                        { timeout: 120000 });
+        await game.tab.until(() => window.everythingArrived && window.offlineCopyKept, null, { timeout: 120000 });
         await game.gameSeconds(0.5);
-        await game.touchTap(screens, 'title', 'menuPlay');
+        await game.press(screens, 'title', 'menuPlay');
         await game.waitScene('Welcom');
         game.expectNoErrors();
-        await context.close();
+        await phone.close();
       } finally {
         await nginx.close();
       }
-    }],
+    }, ['console']],
   ];
 }
