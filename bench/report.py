@@ -375,7 +375,33 @@ def web_section(web):
                  f"{resident.get('renderer', 0):.0f} MiB (the whole browser: {parts}) | "
                  f"{native_rss} |")
     lines.append("")
+    lines += engines_lines(web.get("engines"))
     return lines, misses
+
+ENGINE_TITLES = (("chromium", "Chromium (headless)"), ("firefox", "Firefox ESR (Xvfb)"),
+                 ("webkit", "WebKitGTK MiniBrowser (Xvfb)"))
+
+def engines_lines(engines):
+    if not engines:
+        return []
+    names = [(key, title) for key, title in ENGINE_TITLES if key in engines]
+    rows = [("Navigation to the first drawn title frame, nothing cached, median",
+             lambda e: f"{e['first_title_frame_median_ms']:.0f} ms"),
+            ("Busiest round: frames drawn a second", lambda e: f"{e['frames_per_second']:.1f}"),
+            ("Busiest round: the game's 60 Hz clock, steps a second",
+             lambda e: f"{e['game_steps_per_second']:.1f}"),
+            ("Resident memory of the engine's processes; the game's WebAssembly memory",
+             lambda e: f"{e['browser_resident_mib']:.0f} MiB; {e['wasm_memory_mib']:.0f} MiB")]
+    lines = ["The same page in each browser engine a phone has (tests/web/measure.mjs through "
+             "tests/web/engines.mjs), 960 x 640, every engine drawing WebGL in software: "
+             "Chromium with SwiftShader, Firefox and WebKit with Mesa's llvmpipe under Xvfb. "
+             "The busiest round is played by the mouse as above.", "",
+             "| Figure | " + " | ".join(title for _, title in names) + " |",
+             "|---|" + "---:|" * len(names)]
+    for label, cell in rows:
+        lines.append(f"| {label} | " + " | ".join(cell(engines[key]) for key, _ in names) + " |")
+    lines.append("")
+    return lines
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])

@@ -7,14 +7,18 @@
 // headless Chromium, each run in a fresh context (nothing cached). The busiest round played in
 // the page for a few seconds: what a frame's step and draw take on the page's thread, the
 // interval between frames, the CPU time all of Chromium's processes spend on a frame, and the
-// page's memory; beside it the same round in the native window under a virtual display.
+// page's memory; beside it the same round in the native window under a virtual display. And per
+// browser engine (Chromium, Firefox ESR, WebKitGTK): the first drawn title frame, the busiest
+// round's frame rate and the engine's memory.
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { PHONE_SCREEN, launch, phoneOnNetwork } from './browser.mjs';
+import { ENGINE_NAMES, startEngine, stopDisplay } from './engines.mjs';
 import { Screens, runNative, toPage } from './positions.mjs';
+import { testServer } from './server.mjs';
 import { serve } from '../../platform/web/serve.mjs';
 
 const option = (name, fallback) => {
@@ -281,6 +285,83 @@ async function busiestRound(chromium, origin, accelerator) {
   };
 }
 
+// Resident memory (MiB) of every browser process this script started, its display and sound
+// servers left out: with one engine running one page, that engine's cost.
+function browsersResident() {
+  let kib = 0;
+  for (const pid of processTree(process.pid).slice(1)) {
+    try {
+      if (/Xvfb|pulseaudio/.test(readFileSync(`/proc/${pid}/cmdline`, 'utf8'))) continue;
+      kib += Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return kib / 1024;
+}
+
+// One engine's figures (engines.mjs): navigation to the first drawn title frame in a fresh
+// profile each run, and the busiest round played for a few seconds by the mouse: frames a
+// second, a frame's step and draw, and the memory of the engine's processes and the game's.
+async function engineFigures(name, server, accelerator) {
+  const engine = await startEngine(name);
+  try {
+    const times = [];
+    for (let i = 0; i < runs; ++i) {
+      const fresh = await engine.newProfile(server, { viewport: VIEWPORT });
+      const tab = await fresh.newTab();
+      await tab.open(`${fresh.base}/index.html`);
+      await tab.until(() => window.Module && Module.framesDrawn > 0, null, { timeout: 60000 });
+      times.push(await tab.run(() => performance.getEntriesByName('first frame drawn')[0].startTime));
+      await fresh.close();
+    }
+    const profile = await engine.newProfile(server, { viewport: VIEWPORT });
+    const tab = await profile.newTab();
+    let busy = false;
+    tab.onLine((line) => { busy ||= line.includes(BUSY_TIMELINE); });
+    await tab.open(`${profile.base}/index.html?start=${BUSIEST_ROUND}&events=console`);
+    await tab.until(() => window.Module && Module.framesDrawn > 60, null, { timeout: 60000 });
+    for (let i = 0; i < ACCELERATOR_TAPS; ++i) {
+      await tab.click(toPage(VIEWPORT, accelerator));
+      await sleep(500);
+    }
+    await sleep(200);
+    if (!busy) throw new Error(`${name}: the page's ${BUSIEST_ROUND} did not start ${BUSY_TIMELINE}`);
+    const figures = await tab.run((seconds) => new Promise((resolve) => {
+      const startFrames = Module.framesDrawn;
+      const turns = Module.frameTimes.length;
+      const started = performance.now();
+      setTimeout(() => resolve({
+        steps: Module.framesDrawn - startFrames, frames: Module.frameTimes.slice(turns),
+        seconds: (performance.now() - started) / 1000, wasmBytes: wasmMemory.buffer.byteLength,
+      }), seconds * 1000);
+    }), PLAY_SECONDS);
+    const resident = browsersResident();
+    await profile.close();
+    return {
+      first_title_frame_median_ms: median(times),
+      first_title_frame_runs: times,
+      round: BUSIEST_ROUND,
+      frames_per_second: figures.frames.length / figures.seconds,
+      game_steps_per_second: figures.steps / figures.seconds,
+      step_and_draw_median_ms: median(figures.frames),
+      browser_resident_mib: resident,
+      wasm_memory_mib: figures.wasmBytes / 1048576,
+    };
+  } finally {
+    await engine.close();
+  }
+}
+
+async function perEngine(accelerator) {
+  const server = await testServer({ '/': pageFolder });
+  const figures = {};
+  for (const name of ENGINE_NAMES) figures[name] = await engineFigures(name, server, accelerator);
+  await server.close();
+  stopDisplay();
+  return figures;
+}
+
 // The same round in the native window under a virtual display: the window loop paces itself to
 // 60 frames a second, so the CPU time it spends over five seconds, over 300, is its frame cost
 // (all its threads, the software rasterizer's included).
@@ -329,6 +410,13 @@ function designPoint(start, screen, name) {
 
 if (!nativeGame) throw new Error('--native GAME is needed: the screens are laid out by it');
 const playButton = designPoint('MainScene', 'title', 'menuPlay');
+// --only engines: the figures of each browser engine alone.
+if (option('--only', null) === 'engines') {
+  const result = { engines: await perEngine(designPoint(BUSIEST_ROUND, 'round', 'm_touchNode')) };
+  writeFileSync(out, JSON.stringify(result, null, 2) + '\n');
+  console.log(JSON.stringify(result, null, 2));
+  process.exit(0);
+}
 // --only mobile: the phone's visits on the mobile networks alone (while working on the start).
 if (option('--only', null) === 'mobile') {
   const server = await serve({ '/': pageFolder });
@@ -354,6 +442,7 @@ const result = {
   phone_on_mobile_networks: await mobileVisits(browser, server, playButton),
   busiest_round: await busiestRound(browser, server.origin, accelerator),
   native_window: await nativeWindow(accelerator),
+  engines: await perEngine(accelerator),
   chromium: browser.version(),
   viewport: VIEWPORT,
 };
