@@ -86,7 +86,7 @@ export function streamingChecks({ engine, positions, scenarios, out, pageFolder,
       await tab.until(() => window.everythingArrived && window.offlineCopyKept, null, { timeout: 120000 });
       await tab.close();
       server.cut('/');
-      const result = await runScenarios({ profile: windowed, scenarios, parallel: 2, log: () => {} });
+      const result = await runScenarios({ profile: windowed, scenarios, parallel: 2, log: console.log });
       if (result.failures.length > 0) throw new Error(`offline, these failed: ${result.failures.join(', ')}`);
       const large = new GamePage(await windowed.newTab());
       await large.tab.resize(LARGE_WINDOW);
