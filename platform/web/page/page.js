@@ -716,13 +716,17 @@
     const code = document.createElement('script');
     code.src = BUILD.code;
     code.onerror = () => showError(WORDS.notDownloaded(BUILD.code));
-    // An error the game's start leaves uncaught, before its first frame, is the game failing to
+    // An error the game's code leaves uncaught before its first frame is the game failing to
     // start, not a page left loading: WebKit without WebGL has no WebGLRenderingContext at all.
-    const failedToStart = (error) => {
-      if (Module.frameTimes.length === 0) showGameFailed(WORDS.stopped(error));
+    const failedToStart = (error, where) => {
+      if (Module.frameTimes.length === 0 && String(where).includes(BUILD.code)) {
+        showGameFailed(WORDS.stopped(error));
+      }
     };
-    window.addEventListener('error', (event) => failedToStart(event.message));
-    window.addEventListener('unhandledrejection', (event) => failedToStart(String(event.reason)));
+    window.addEventListener('error', (event) => failedToStart(event.message, event.filename));
+    window.addEventListener('unhandledrejection', (event) => {
+      failedToStart(String(event.reason), event.reason && event.reason.stack);
+    });
     document.body.appendChild(code);
   }
 
