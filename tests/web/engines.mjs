@@ -43,7 +43,6 @@ const LACKS = {
   chromium: {},
   firefox: {
     devtools: 'Firefox has no DevTools protocol (network and CPU emulation, installability)',
-    persistentProfile: 'the Firefox driver here starts a fresh profile each launch',
   },
   webkit: {
     devtools: 'WebKitGTK has no DevTools protocol (network and CPU emulation, installability)',
@@ -256,6 +255,47 @@ class Tab {
   }
 }
 
+// A tab whose driver gives a page object (playwright's and puppeteer's share these names).
+class PageTab extends Tab {
+  constructor(page, profile) {
+    super(profile);
+    this.page = page;
+    page.on('console', (message) => this.heard(message.text()));
+  }
+
+  open(url) {
+    return this.page.goto(url);
+  }
+
+  reload() {
+    return this.page.reload();
+  }
+
+  back() {
+    return this.page.goBack();
+  }
+
+  run(script, argument) {
+    return this.page.evaluate(script, argument);
+  }
+
+  tap({ x, y }) {
+    return this.page.touchscreen.tap(x, y);
+  }
+
+  click({ x, y }) {
+    return this.page.mouse.click(x, y);
+  }
+
+  key(name) {
+    return this.page.keyboard.press(name);
+  }
+
+  close() {
+    return this.page.close();
+  }
+}
+
 // --- Chromium ----------------------------------------------------------------------------------
 async function startChromium(webgl) {
   const args = [...CHROMIUM_ARGUMENTS, ...(webgl ? [] : ['--disable-webgl', '--disable-3d-apis'])];
@@ -287,44 +327,10 @@ async function startChromium(webgl) {
   return engine;
 }
 
-export class ChromiumTab extends Tab {
-  constructor(page, profile) {
-    super(profile);
-    this.page = page;
-    page.on('console', (message) => this.heard(message.text()));
-  }
-
-  open(url) {
-    return this.page.goto(url);
-  }
-
-  reload() {
-    return this.page.reload();
-  }
-
-  back() {
-    return this.page.goBack();
-  }
-
-  run(script, argument) {
-    return this.page.evaluate(script, argument);
-  }
-
+export class ChromiumTab extends PageTab {
   async until(test, argument, { timeout = 60000, polling = 50 } = {}) {
     const handle = await this.page.waitForFunction(test, argument, { timeout, polling });
     return handle.jsonValue();
-  }
-
-  tap({ x, y }) {
-    return this.page.touchscreen.tap(x, y);
-  }
-
-  click({ x, y }) {
-    return this.page.mouse.click(x, y);
-  }
-
-  key(name) {
-    return this.page.keyboard.press(name);
   }
 
   /// One finger through `points`, a move a display frame (the DevTools protocol's touch events).
@@ -358,10 +364,6 @@ export class ChromiumTab extends Tab {
   screenshot(file) {
     return this.page.screenshot({ path: file });
   }
-
-  close() {
-    return this.page.close();
-  }
 }
 
 // --- Firefox -----------------------------------------------------------------------------------
@@ -392,50 +394,32 @@ async function startFirefox(webgl) {
       close: () => context.close(),
     });
   };
+  engine.newPersistentProfile = async (server, folder, { viewport }) => {
+    const browser = await puppeteer.launch({
+      browser: 'firefox', executablePath: FIREFOX, headless: false, env: environment, userDataDir: folder,
+      extraPrefsFirefox: FIREFOX_PREFERENCES,
+    });
+    const profile = { engine, base: server.profileFolder([[pageHooks, false]]), viewport, scale: 1, touch: false };
+    return Object.assign(profile, {
+      newTab: async () => {
+        const page = (await browser.pages())[0] || (await browser.newPage());
+        const tab = new FirefoxTab(page, profile);
+        await tab.resize(viewport);
+        return tab;
+      },
+      close: () => browser.close(),
+    });
+  };
   engine.close = async () => {
     for (const browser of Object.values(browsers)) if (browser) await browser.close();
   };
   return engine;
 }
 
-class FirefoxTab extends Tab {
-  constructor(page, profile) {
-    super(profile);
-    this.page = page;
-    page.on('console', (message) => this.heard(message.text()));
-  }
-
-  open(url) {
-    return this.page.goto(url);
-  }
-
-  reload() {
-    return this.page.reload();
-  }
-
-  back() {
-    return this.page.goBack();
-  }
-
-  run(script, argument) {
-    return this.page.evaluate(script, argument);
-  }
-
+class FirefoxTab extends PageTab {
   async until(test, argument, { timeout = 60000, polling = 50 } = {}) {
     const handle = await this.page.waitForFunction(test, { timeout, polling }, argument);
     return handle.jsonValue();
-  }
-
-  tap({ x, y }) {
-    return this.page.touchscreen.tap(x, y);
-  }
-
-  click({ x, y }) {
-    return this.page.mouse.click(x, y);
-  }
-
-  key(name) {
-    return this.page.keyboard.press(name);
   }
 
   async drag(points) {
@@ -469,10 +453,6 @@ class FirefoxTab extends Tab {
 
   async screenshot(file) {
     return Buffer.from(await this.page.screenshot({ path: file }));
-  }
-
-  close() {
-    return this.page.close();
   }
 }
 

@@ -461,27 +461,26 @@ export function installChecks({ engine, server }) {
 export function loadingChecks({ engine, server, out }) {
   return [
     ['phone: a loading screen with a progress bar while the files download', async () => {
-      const context = await engine.browser.newContext({ viewport: PHONE, deviceScaleFactor: PHONE_SCALE,
-                                                        isMobile: true, hasTouch: true });
-      const page = await context.newPage();
-      const cdp = await context.newCDPSession(page);
-      await cdp.send('Network.enable');
-      await cdp.send('Network.emulateNetworkConditions',
-                     { offline: false, latency: 20, downloadThroughput: 4e6, uploadThroughput: 1e6 });
-      await page.goto(`${server.origin}/index.html`);
-      const share = () => page.evaluate(() => parseFloat(document.getElementById('progress').style.width) || 0);
-      await page.waitForFunction(() => parseFloat(document.getElementById('progress').style.width) > 20,
-                                 null, { polling: 20, timeout: 30000 });
-      const text = await page.textContent('#loading-text');
-      await page.screenshot({ path: path.join(out, 'loading.png') });
-      const first = await share();
-      if (!/^Loading… \d+\.\d of \d+\.\d MB$/.test(text) || first >= 100) {
-        throw new Error(`the loading screen says "${text}" at ${first}%`);
+      const phone = await phoneProfile(engine, server);
+      const tab = await phone.newTab();
+      server.pace(1e6);
+      try {
+        await tab.open(`${phone.base}/index.html`);
+        await tab.until(() => parseFloat(document.getElementById('progress').style.width) > 20, null,
+                        { polling: 20, timeout: 30000 });
+        const text = await tab.text('#loading-text');
+        await tab.screenshot(path.join(out, 'loading.png'));
+        const share = await tab.run(() => parseFloat(document.getElementById('progress').style.width) || 0);
+        if (!/^Loading… \d+\.\d of \d+\.\d MB$/.test(text) || share >= 100) {
+          throw new Error(`the loading screen says "${text}" at ${share}%`);
+        }
+        await tab.until(() => window.Module && Module.framesDrawn > 0, null, { timeout: 60000 });
+        if (await tab.isShown('#loading')) throw new Error('the loading screen stays over the title');
+      } finally {
+        server.pace(0);
+        await phone.close();
       }
-      await page.waitForFunction(() => window.Module && Module.framesDrawn > 0, null, { timeout: 60000 });
-      if (await page.isVisible('#loading')) throw new Error('the loading screen stays over the title');
-      await context.close();
-    }, ['devtools']],
+    }],
   ];
 }
 

@@ -2,12 +2,34 @@
 // controls a test needs whatever the browser engine: each browser profile gets the page under a
 // folder of its own, /p/N/, where index.html starts with that profile's init scripts (run before
 // the page's own, as a driver's init scripts are); a root can be cut as on a dead network; a file
-// can be missing, or held back until released; and every path asked for is noted.
+// can be missing, or held back until released; the files can go out slowly, as over a slow
+// network; and every path asked for is noted.
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { listen, staticFiles } from '../../platform/web/serve.mjs';
 
 const PROFILE_FOLDER = /^\/p\/(\d+)(\/.*)$/;
+const PACED_PIECE = 16384;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// `response` with its body sent at `rate` bytes a second, a piece at a time.
+function paced(response, rate) {
+  const slow = {
+    writeHead: (...head) => {
+      response.writeHead(...head);
+      return slow;
+    },
+    end: async (body) => {
+      for (let at = 0; body && at < body.length && !response.destroyed; at += PACED_PIECE) {
+        const piece = body.subarray(at, at + PACED_PIECE);
+        response.write(piece);
+        await sleep((1000 * piece.length) / rate);
+      }
+      response.end();
+    },
+  };
+  return slow;
+}
 
 /// Serves `roots` ({'/': page, '/scenarios/': folder}); resolves to the server's controls.
 export async function testServer(roots) {
@@ -17,6 +39,7 @@ export async function testServer(roots) {
   const missing = [];
   const holds = [];
   const asked = [];
+  let rate = 0;
   const host = await listen(async (request, response) => {
     let pathname = new URL(request.url, 'http://127.0.0.1').pathname;
     const inProfile = pathname.match(PROFILE_FOLDER);
@@ -43,7 +66,7 @@ export async function testServer(roots) {
       response.end(body);
       return;
     }
-    files.answer(request, response, pathname);
+    files.answer(request, rate ? paced(response, rate) : response, pathname);
   });
   let profileCount = 0;
   return {
@@ -67,6 +90,8 @@ export async function testServer(roots) {
       holds.push(hold);
       return { held: hold.held, release: () => release() };
     },
+    /// The files go out at `bytesPerSecond` from now on (0: at once).
+    pace: (bytesPerSecond) => { rate = bytesPerSecond; },
     /// Every path asked for so far, without the profile's folder.
     asked: () => asked.slice(),
     close: host.close,
