@@ -568,6 +568,24 @@ export function desktopChecks({ engine, server, positions, out }) {
   ];
 }
 
+/// An init script: the game's first `times` starts in this tab stop with the trap WebKit now and
+/// then raises falsely at the start.
+function falseTrapsAtStart(times) {
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (value) => {
+      if (value === module) return; // the game's code takes the page's Module again
+      module = value;
+      const count = Number(sessionStorage.getItem('test:false-traps') || 0);
+      if (count >= times || !value || !value.preRun) return;
+      sessionStorage.setItem('test:false-traps', String(count + 1));
+      value.preRun.push(() => { throw new WebAssembly.RuntimeError('Out of bounds memory access'); });
+    },
+  });
+}
+
 /// What the page says when it cannot start: the file or the feature that failed. The server's
 /// title files go missing here: it is the last check on its server.
 export function failureChecks({ engine, server, out }) {
@@ -582,6 +600,24 @@ export function failureChecks({ engine, server, out }) {
     if (!needles.every((needle) => text.includes(needle))) throw new Error(`the error screen says "${text}"`);
   };
   return [
+    ['a start stopped by a false out-of-bounds trap is made once more; a second one is shown', async () => {
+      const once = await engine.newProfile(server, { viewport: PHONE, initScripts: [[falseTrapsAtStart, 1]] });
+      const game = new GamePage(await once.newTab());
+      const said = [];
+      game.tab.onLine((line) => said.push(line));
+      await game.open('', 'MainScene');
+      const second = () => said.some((line) => line.startsWith('twenty-tricks: started a second time'));
+      for (let waited = 0; !second() && waited < 5000; waited += 100) await sleep(100);
+      await once.close();
+      if (!second()) throw new Error(`the page did not say it started again: ${said.slice(-5).join(' | ')}`);
+      const twice = await engine.newProfile(server, { viewport: PHONE, initScripts: [[falseTrapsAtStart, 2]] });
+      const tab = await twice.newTab();
+      await tab.open(`${twice.base}/index.html`);
+      await tab.untilShown('#error', true, 60000);
+      const text = await tab.text('#error-text');
+      await twice.close();
+      if (!text.includes('Out of bounds memory access')) throw new Error(`the error screen says "${text}"`);
+    }],
     ['the page says what failed: no WebGL, a file missing', async () => {
       const withoutWebgl = await startEngine(engine.name, { webgl: false });
       try {

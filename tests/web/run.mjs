@@ -84,7 +84,8 @@ for (const engineName of engineNames) {
     const profile = await engine.newProfile(server, { viewport: { width: 960, height: 640 } });
     const result = await runScenarios({ profile, scenarios, parallel, log });
     failures.push(...result.failures.map((script) => `${engineName}: ${script}`));
-    log(`  ${result.count - result.failures.length} of ${result.count} scripts passed`);
+    const again = result.restarted.length ? ` (started a second time: ${result.restarted.join(', ')})` : '';
+    log(`  ${result.count - result.failures.length} of ${result.count} scripts passed${again}`);
     await profile.close();
     await server.close();
   }

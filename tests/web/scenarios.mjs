@@ -4,6 +4,8 @@
 import { readFile, readdir } from 'node:fs/promises';
 import path from 'node:path';
 
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
 async function findScripts(folder, base = folder) {
   const found = [];
   for (const entry of await readdir(folder, { withFileTypes: true })) {
@@ -42,10 +44,12 @@ export async function scriptStatus(tab, timeout) {
   return String(title).startsWith('status:') ? Number(String(title).slice(7)) : -1;
 }
 
-/// Runs every script, `parallel` tabs at a time, in one browser profile; returns the failures.
+/// Runs every script, `parallel` tabs at a time, in one browser profile; resolves to the count,
+/// the failures and the scripts whose page had to start the game a second time.
 export async function runScenarios({ profile, scenarios, parallel, log }) {
   const scripts = await findScripts(scenarios);
   const failures = [];
+  const restarted = [];
   let next = 0;
   async function worker() {
     const tab = await profile.newTab();
@@ -63,16 +67,22 @@ export async function runScenarios({ profile, scenarios, parallel, log }) {
       } catch (error) {
         status = `no end (${error.message.split('\n')[0]})`;
       }
-      stopListening();
       const seconds = ((Date.now() - started) / 1000).toFixed(1);
+      if (lines.some((line) => line.includes('twenty-tricks: started a second time'))) restarted.push(script);
       if (status !== 0) {
+        // The page's last lines (a driver that polls for them has them a moment later) and
+        // its error screen's text, if it shows one.
+        await sleep(200);
+        const shown = await tab.isShown('#error').catch(() => false);
+        if (shown) lines.push('error screen: ' + (await tab.text('#error-text')));
         log(`  FAILED ${script}: status ${status} (${seconds} s)\n` +
             lines.slice(-12).map((l) => '      ' + l.slice(0, 300)).join('\n'));
         failures.push(script);
       }
+      stopListening();
     }
     await tab.close();
   }
   await Promise.all(Array.from({ length: parallel }, worker));
-  return { count: scripts.length, failures };
+  return { count: scripts.length, failures, restarted };
 }

@@ -96,7 +96,8 @@ export function streamingChecks({ engine, positions, scenarios, out, pageFolder,
       await large.waitScene('Welcom');
       large.expectNoErrors();
       await windowed.close();
-      return `${result.count} scripts`;
+      return `${result.count} scripts` +
+        (result.restarted.length ? ` (started a second time: ${result.restarted.join(', ')})` : '');
     }],
 
     ['a page that grows past 1.5 pixels a design unit fetches the double set without a reload', async (server) => {

@@ -559,7 +559,27 @@
   // WebGL is told apart only then: a context made just to look costs a software renderer's
   // start on the way to the title.
   function showGameFailed(what) {
+    if (startAgainAfterFalseTrap(what)) return;
     showError(webglAvailable() ? [what, ...recentErrors].join('\n') : WORDS.noWebgl);
+  }
+
+  // WebKit's JavaScript engine now and then stops the game during its start with an "Out of
+  // bounds memory access" that did not happen: in WebKitGTK 2.50, 9 starts of 2,880 at random
+  // places (the MP3 decoder, strtod, the font reader), none of 1,280 with its signal-guarded
+  // wasm memory turned off (JSC_useWasmFastMemory=false), none in Chromium or Firefox. Such a
+  // start, before anything was drawn, is made once more; a second one shows the error.
+  const RESTARTED = 'twenty-tricks:restarted';
+  function startAgainAfterFalseTrap(what) {
+    const firstFrameDrawn = window.Module && Module.frameTimes && Module.frameTimes.length > 0;
+    if (firstFrameDrawn || !/Out of bounds memory access/.test(what)) return false;
+    try {
+      if (sessionStorage.getItem(RESTARTED)) return false;
+      sessionStorage.setItem(RESTARTED, what);
+    } catch (error) {
+      return false;
+    }
+    location.reload();
+    return true;
   }
 
   function webglAvailable() {
@@ -685,6 +705,15 @@
         const times = Module.frameTimes;
         if (times.length === 0) {
           byId('loading').hidden = true;
+          try {
+            const restarted = sessionStorage.getItem(RESTARTED);
+            if (restarted) {
+              console.warn(`twenty-tricks: started a second time: the browser stopped the first start (${restarted})`);
+              sessionStorage.removeItem(RESTARTED);
+            }
+          } catch (error) {
+            // no session storage: nothing was restarted
+          }
           const mark = performance.mark('first frame drawn');
           console.log(`first frame drawn ${mark.startTime.toFixed(0)} ms after navigation`);
           reportVisibility(); // a page opened upright, or hidden, starts in the background
