@@ -118,7 +118,10 @@ function nextWindowLeft() {
   return (windowsPlaced++ % 10) * 300;
 }
 
-/// Ends the X and sound servers the engines shared, if they were started.
+/// Ends the X and sound servers the engines shared, if they were started (at the latest when
+/// this process exits).
+process.on('exit', () => stopDisplay());
+for (const [signal, number] of [['SIGINT', 2], ['SIGTERM', 15]]) process.once(signal, () => process.exit(128 + number));
 export function stopDisplay() {
   if (xServer) xServer.stop();
   if (soundServer) soundServer.stop();
