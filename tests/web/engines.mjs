@@ -226,15 +226,10 @@ class Tab {
   }
 
   async untilShown(selector, shown = true, timeout = 10000) {
-    try {
-      await this.until(([selector, shown]) => {
-        const element = document.querySelector(selector);
-        const now = Boolean(element && !element.hidden && element.getClientRects().length > 0 &&
-                            getComputedStyle(element).visibility !== 'hidden');
-        return now === shown;
-      }, [selector, shown], { timeout });
-    } catch {
-      throw new Error(`${selector} is ${shown ? 'not shown' : 'still shown'} after ${timeout} ms`);
+    const deadline = Date.now() + timeout;
+    while ((await this.isShown(selector).catch(() => !shown)) !== shown) {
+      if (Date.now() > deadline) throw new Error(`${selector} is ${shown ? 'not shown' : 'still shown'} after ${timeout} ms`);
+      await sleep(50);
     }
   }
 
