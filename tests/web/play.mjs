@@ -451,7 +451,7 @@ export function installChecks({ engine, server }) {
         }
       } finally {
         await profile.close();
-        rmSync(folder, { recursive: true, force: true });
+        rmSync(folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
       }
     }, ['devtools', 'persistentProfile']],
   ];
@@ -562,7 +562,8 @@ export function desktopChecks({ engine, server, positions, out }) {
         }
         await profile.close();
       } finally {
-        rmSync(folder, { recursive: true, force: true });
+        // The killed browser's helpers may still be writing to the profile for a moment.
+        rmSync(folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
       }
     }, ['persistentProfile']],
   ];
