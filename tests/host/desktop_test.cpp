@@ -80,6 +80,21 @@ class DesktopTest : public ::testing::Test {
         loop_.emplace(*host_);
         return loop_->open();
     }
+    // The window with its session recorded and its events logged, to be replayed headless.
+    bool openRecordingWindow() {
+        options_.record = recording_.string();
+        options_.events = windowLog_.string();
+        return openWindow();
+    }
+    // Replays the recording with nothing but --script, in a process of its own, as a player's
+    // bug report would be replayed; its exit status.
+    int replayRecording() const {
+        const std::string command = std::string(TT_BINARY_DIR "/platform/twenty-tricks") +
+                                    " --headless --script " + recording_.string() + " --save-dir " +
+                                    (scratch_.path / "replay-save").string() + " --events " +
+                                    replayLog_.string();
+        return std::system(command.c_str());
+    }
     void closeWindow() {
         loop_.reset();
         host_.reset();
@@ -114,17 +129,16 @@ class DesktopTest : public ::testing::Test {
     SDL_Window* sdlWindow() const { return SDL_GL_GetCurrentWindow(); }
 
     test_support::ScratchFolder scratch_{"twenty-desktop"};
+    const fs::path recording_ = scratch_.path / "session.play";
+    const fs::path windowLog_ = scratch_.path / "window.jsonl";
+    const fs::path replayLog_ = scratch_.path / "replay.jsonl";
     shell::Options options_;
     std::optional<shell::GameHost> host_;
     std::optional<shell::WindowLoop> loop_;
 };
 
 TEST_F(DesktopTest, ARecordedWindowSessionReplaysHeadlessToTheSameEventLog) {
-    const fs::path recording = scratch_.path / "session.play";
-    const fs::path windowLog = scratch_.path / "window.jsonl";
-    options_.record = recording.string();
-    options_.events = windowLog.string();
-    if (!openWindow())
+    if (!openRecordingWindow())
         GTEST_SKIP() << "SDL gives no window with an OpenGL ES 2.0 context on this machine";
     // The title's opening, its play button, both intro pages into round 1, a drag with many
     // motions a frame, a quick click, and the back key out of the round.
@@ -158,25 +172,19 @@ TEST_F(DesktopTest, ARecordedWindowSessionReplaysHeadlessToTheSameEventLog) {
     const double lastInput = backKey->t;
     closeWindow();
 
-    // The recording names the seed and the language, and replays with nothing but --script
-    // (in a process of its own, as a player's bug report would be replayed).
+    // The recording names the seed and the language, and replays headless.
     std::string error;
-    const std::optional<std::string> text = shell::readPlayScript(recording.string(), &error);
+    const std::optional<std::string> text = shell::readPlayScript(recording_.string(), &error);
     ASSERT_TRUE(text) << error;
     const auto fromScript = shell::parseScriptOptions(*text, &error);
     ASSERT_TRUE(fromScript) << error;
     EXPECT_TRUE(fromScript->seed);
     EXPECT_FALSE(fromScript->language.empty());
-    const fs::path replayLog = scratch_.path / "replay.jsonl";
-    const std::string command = std::string(TT_BINARY_DIR "/platform/twenty-tricks") +
-                                " --headless --script " + recording.string() + " --save-dir " +
-                                (scratch_.path / "replay-save").string() + " --events " +
-                                replayLog.string();
-    ASSERT_EQ(std::system(command.c_str()), 0) << *text;
+    ASSERT_EQ(replayRecording(), 0) << *text;
 
     // Up to the back key's frame, which is where the replay ends, the two logs are one.
-    const std::vector<std::string> replayed = comparableLines(replayLog, lastInput);
-    EXPECT_EQ(replayed, comparableLines(windowLog, lastInput)) << *text;
+    const std::vector<std::string> replayed = comparableLines(replayLog_, lastInput);
+    EXPECT_EQ(replayed, comparableLines(windowLog_, lastInput)) << *text;
     EXPECT_GT(replayed.size(), 40u);
     EXPECT_EQ(std::count_if(replayed.begin(), replayed.end(),
                             [](const std::string& line) {
@@ -189,11 +197,7 @@ TEST_F(DesktopTest, ARecordedWindowSessionReplaysHeadlessToTheSameEventLog) {
 // A button held when the window is minimised fires neither in the window nor on the replay:
 // the recording writes the finger the window took away as a cancel, not a release.
 TEST_F(DesktopTest, ATouchTheWindowCancelsIsRecordedAsACancel) {
-    const fs::path recording = scratch_.path / "session.play";
-    const fs::path windowLog = scratch_.path / "window.jsonl";
-    options_.record = recording.string();
-    options_.events = windowLog.string();
-    if (!openWindow())
+    if (!openRecordingWindow())
         GTEST_SKIP() << "SDL gives no window with an OpenGL ES 2.0 context on this machine";
     frames(60);
     const auto [x, y] = windowPointOf("menuSelect");
@@ -220,15 +224,10 @@ TEST_F(DesktopTest, ATouchTheWindowCancelsIsRecordedAsACancel) {
     closeWindow();
 
     std::string error;
-    const std::optional<std::string> text = shell::readPlayScript(recording.string(), &error);
+    const std::optional<std::string> text = shell::readPlayScript(recording_.string(), &error);
     ASSERT_TRUE(text) << error;
     EXPECT_NE(text->find("\ncancel "), std::string::npos) << *text;
-    const fs::path replayLog = scratch_.path / "replay.jsonl";
-    const std::string command = std::string(TT_BINARY_DIR "/platform/twenty-tricks") +
-                                " --headless --script " + recording.string() + " --save-dir " +
-                                (scratch_.path / "replay-save").string() + " --events " +
-                                replayLog.string();
-    ASSERT_EQ(std::system(command.c_str()), 0) << *text;
+    ASSERT_EQ(replayRecording(), 0) << *text;
     // The store's flush on minimising is the window's own, not the player's.
     auto withoutStore = [cancelledAt](const fs::path& file) {
         std::vector<std::string> lines = comparableLines(file, cancelledAt + 1.0 / 60);
@@ -237,7 +236,7 @@ TEST_F(DesktopTest, ATouchTheWindowCancelsIsRecordedAsACancel) {
         });
         return lines;
     };
-    EXPECT_EQ(withoutStore(replayLog), withoutStore(windowLog)) << *text;
+    EXPECT_EQ(withoutStore(replayLog_), withoutStore(windowLog_)) << *text;
 }
 
 TEST_F(DesktopTest, TheMKeyTurnsTheSoundOffAndOnSaysSoAndKeepsTheChoice) {
