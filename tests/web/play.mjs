@@ -137,6 +137,11 @@ export class GamePage {
     await this.gameSeconds(0.5);
     await this.press(screens, 'title', 'menuPlay');
     await this.waitScene('Welcom');
+    await this.throughTheIntroPages(screens);
+  }
+
+  /// From the first intro page, open, to the second page's continue.
+  async throughTheIntroPages(screens) {
     await this.gameSeconds(0.2);
     await this.press(screens, 'welcom', 'menuContinue');
     await this.waitScene('Welcom2');
@@ -303,11 +308,7 @@ export function playChecks({ engine, server, positions, starPoints, out }) {
       } catch {
         throw new Error(`after the first touch: ${JSON.stringify(await game.tab.run(() => window.soundNow()))}`);
       }
-      await game.gameSeconds(0.2);
-      await game.press(screens, 'welcom', 'menuContinue');
-      await game.waitScene('Welcom2');
-      await game.gameSeconds(0.2);
-      await game.press(screens, 'welcom2', 'menuContinue');
+      await game.throughTheIntroPages(screens);
       await game.waitScene('Round1');
       await game.gameSeconds(0.7);
       await game.press(screens, 'round1', 'm_key');
