@@ -172,8 +172,13 @@ class Engine {
   /// each, touched with a finger when `touch`; `initScripts` ([function, argument] pairs) run
   /// at the start of every page.
   async newProfile(server, { viewport, scale = 1, touch = false, initScripts = [] }) {
-    const hooks = [[pageHooks, !this.hearsConsole], ...initScripts];
-    return this.openProfile(server.profileFolder(hooks), { viewport, scale, touch });
+    return this.openProfile(this.pageFolder(server, initScripts), { viewport, scale, touch });
+  }
+
+  /// A folder of `server` for one profile's pages, which start with the page hooks and then
+  /// `initScripts`.
+  pageFolder(server, initScripts = []) {
+    return server.profileFolder([[pageHooks, !this.hearsConsole], ...initScripts]);
   }
 }
 
@@ -314,7 +319,7 @@ async function startChromium(webgl) {
   engine.newPersistentProfile = async (server, folder, { viewport }) => {
     const context = await chromium.launchPersistentContext(folder, {
       executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGUMENTS, viewport });
-    const profile = { engine, base: server.profileFolder([[pageHooks, false]]), viewport, scale: 1, touch: false,
+    const profile = { engine, base: engine.pageFolder(server), viewport, scale: 1, touch: false,
                       context };
     return Object.assign(profile, {
       newTab: async () => new ChromiumTab(context.pages()[0] || (await context.newPage()), profile),
@@ -368,9 +373,9 @@ export class ChromiumTab extends PageTab {
 async function startFirefox(webgl) {
   const environment = { ...process.env, DISPLAY: (await display()).display, ...(await sound()),
                         MOZ_CRASHREPORTER_DISABLE: '1' };
-  const launch = (preferences) => puppeteer.launch({
+  const launch = (preferences, options = {}) => puppeteer.launch({
     browser: 'firefox', executablePath: FIREFOX, headless: false, env: environment,
-    extraPrefsFirefox: { ...preferences, ...(webgl ? {} : { 'webgl.disabled': true }) },
+    extraPrefsFirefox: { ...preferences, ...(webgl ? {} : { 'webgl.disabled': true }) }, ...options,
   });
   // A phone's Firefox is a browser of its own: its pointer is a finger for the whole browser.
   const browsers = { desktop: await launch(FIREFOX_PREFERENCES), phone: null };
@@ -393,11 +398,8 @@ async function startFirefox(webgl) {
     });
   };
   engine.newPersistentProfile = async (server, folder, { viewport }) => {
-    const browser = await puppeteer.launch({
-      browser: 'firefox', executablePath: FIREFOX, headless: false, env: environment, userDataDir: folder,
-      extraPrefsFirefox: FIREFOX_PREFERENCES,
-    });
-    const profile = { engine, base: server.profileFolder([[pageHooks, false]]), viewport, scale: 1, touch: false };
+    const browser = await launch(FIREFOX_PREFERENCES, { userDataDir: folder });
+    const profile = { engine, base: engine.pageFolder(server), viewport, scale: 1, touch: false };
     return Object.assign(profile, {
       newTab: async () => {
         const page = (await browser.pages())[0] || (await browser.newPage());
