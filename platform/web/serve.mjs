@@ -20,7 +20,6 @@ const TYPES = {
   '.svg': 'image/svg+xml',
   '.bin': 'application/octet-stream',
 };
-const typeOf = (file) => TYPES[path.extname(file)] || 'application/octet-stream';
 const HASHED = /\.[0-9a-f]{12}\.[a-z]+$/;
 
 // The copy of `file` to send for `accepted` (the request's Accept-Encoding): [path, encoding].
@@ -70,7 +69,7 @@ export function staticFiles(roots) {
       }
       response.writeHead(200, {
         ...headers,
-        'Content-Type': typeOf(file),
+        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
         'Content-Length': body.length,
         ...(encoding ? { 'Content-Encoding': encoding } : {}),
       });

@@ -34,6 +34,7 @@ function paced(response, rate) {
 /// Serves `roots` ({'/': page, '/scenarios/': folder}); resolves to the server's controls.
 export async function testServer(roots) {
   const files = staticFiles(roots);
+  const prefixes = Object.keys(roots).sort((a, b) => b.length - a.length);
   const profiles = new Map(); // id: the page's head script
   const cutRoots = new Set();
   const missing = [];
@@ -46,7 +47,7 @@ export async function testServer(roots) {
     const profile = inProfile ? Number(inProfile[1]) : null;
     if (inProfile) pathname = inProfile[2];
     asked.push(pathname);
-    const root = Object.keys(roots).sort((a, b) => b.length - a.length).find((p) => pathname.startsWith(p));
+    const root = prefixes.find((prefix) => pathname.startsWith(prefix));
     if (cutRoots.has(root)) {
       request.socket.destroy();
       return;
@@ -72,7 +73,7 @@ export async function testServer(roots) {
   return {
     origin: host.origin,
     /// A folder of the page for one profile whose pages run `scripts` ([function, argument]
-    /// pairs) first; resolves to its address, which the profile's pages are opened under.
+    /// pairs) first: its address, which the profile's pages are opened under.
     profileFolder(scripts) {
       const id = ++profileCount;
       profiles.set(id, scripts.map(([script, argument]) =>
