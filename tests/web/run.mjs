@@ -12,7 +12,7 @@ import { ENGINE_NAMES, startEngine, stopDisplay } from './engines.mjs';
 import { pageFaultChecks } from './faults.mjs';
 import { desktopChecks, failureChecks, installChecks, loadingChecks, playChecks } from './play.mjs';
 import { runNative } from './positions.mjs';
-import { runScenarios } from './scenarios.mjs';
+import { restartNote, runScenarios } from './scenarios.mjs';
 import { screenChecks } from './screens.mjs';
 import { testServer } from './server.mjs';
 import { streamingChecks } from './streaming.mjs';
@@ -84,8 +84,7 @@ for (const engineName of engineNames) {
     const profile = await engine.newProfile(server, { viewport: { width: 960, height: 640 } });
     const result = await runScenarios({ profile, scenarios, parallel, log });
     failures.push(...result.failures.map((script) => `${engineName}: ${script}`));
-    const again = result.restarted.length ? ` (started a second time: ${result.restarted.join(', ')})` : '';
-    log(`  ${result.count - result.failures.length} of ${result.count} scripts passed${again}`);
+    log(`  ${result.count - result.failures.length} of ${result.count} scripts passed${restartNote(result)}`);
     await profile.close();
     await server.close();
   }

@@ -86,3 +86,8 @@ export async function runScenarios({ profile, scenarios, parallel, log }) {
   await Promise.all(Array.from({ length: parallel }, worker));
   return { count: scripts.length, failures, restarted };
 }
+
+/// What a run's count says beside it of the scripts whose page started the game again.
+export function restartNote(result) {
+  return result.restarted.length ? ` (started a second time: ${result.restarted.join(', ')})` : '';
+}

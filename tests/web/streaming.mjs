@@ -10,7 +10,7 @@ import { decoded, get, startNginx } from './nginx.mjs';
 import { ChromiumTab } from './engines.mjs';
 import { GamePage, PHONE, phoneProfile } from './play.mjs';
 import { Screens, toPage } from './positions.mjs';
-import { runScenarios } from './scenarios.mjs';
+import { restartNote, runScenarios } from './scenarios.mjs';
 
 // What a phone may download before the title (the program, the title's files in its set).
 const MOST_BYTES_BEFORE_TITLE = 1.5e6;
@@ -96,8 +96,7 @@ export function streamingChecks({ engine, positions, scenarios, out, pageFolder,
       await large.waitScene('Welcom');
       large.expectNoErrors();
       await windowed.close();
-      return `${result.count} scripts` +
-        (result.restarted.length ? ` (started a second time: ${result.restarted.join(', ')})` : '');
+      return `${result.count} scripts${restartNote(result)}`;
     }],
 
     ['a page that grows past 1.5 pixels a design unit fetches the double set without a reload', async (server) => {
