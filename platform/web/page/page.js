@@ -563,15 +563,16 @@
     showError(webglAvailable() ? [what, ...recentErrors].join('\n') : WORDS.noWebgl);
   }
 
-  // WebKit's JavaScript engine now and then stops the game during its start with an "Out of
-  // bounds memory access" that did not happen: in WebKitGTK 2.50, 9 starts of 2,880 at random
-  // places (the MP3 decoder, strtod, the font reader), none of 1,280 with its signal-guarded
-  // wasm memory turned off (JSC_useWasmFastMemory=false), none in Chromium or Firefox. Such a
-  // start, before anything was drawn, is made once more; a second one shows the error.
+  // WebKit's JavaScript engine now and then stops the game during its start with a wasm trap
+  // that did not happen ("Out of bounds memory access", once "Unreachable code should not be
+  // executed"): in WebKitGTK 2.50, 9 starts of 2,880 at random places (the MP3 decoder, strtod,
+  // the font reader), none of 1,280 with its signal-guarded wasm memory turned off
+  // (JSC_useWasmFastMemory=false), none in Chromium or Firefox. Such a start, before anything
+  // was drawn, is made once more; a second one shows the error.
   const RESTARTED = 'twenty-tricks:restarted';
   function startAgainAfterFalseTrap(what) {
     const firstFrameDrawn = window.Module && Module.frameTimes && Module.frameTimes.length > 0;
-    if (firstFrameDrawn || !/Out of bounds memory access/.test(what)) return false;
+    if (firstFrameDrawn || !/RuntimeError/.test(what)) return false;
     try {
       if (sessionStorage.getItem(RESTARTED)) return false;
       sessionStorage.setItem(RESTARTED, what);
